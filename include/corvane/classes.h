@@ -1,0 +1,185 @@
+// The class engine: one parent, DATA in declaration order, class data,
+// methods, inline and virtual methods, operators, Super calls.
+//
+// A class reads like its table.  Its DATA are declared once, in order, in a
+// header, which gives C++ their compile-time indices:
+//
+//   CZ_DATA(TWindow, HBObject, hWnd, nOldProc, bInit, ...)
+//
+// and defined in its module, built on the first call of its class function:
+//
+//   CZ_CLASS(TWindow, HBObject) {
+//     using W = TWindowData;
+//     c.init(W::lActive, true);
+//     c.logical({W::lCancel, W::lFocused});
+//     c.classData("lRegistered");
+//     c.method("New", TWindow_New);
+//     c.inlined("End", [](const Item& self) { ... });
+//     c.virtual_("Close");
+//   }
+//
+// `self[W::hWnd]` then reads and writes the DATA; from outside, the messages
+// "hWnd" and "_hWnd" do.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "corvane/frame.h"
+
+namespace cz {
+
+enum class MethodKind : std::uint8_t {
+  Method, Inline, Virtual, DataGet, DataSet, ClassDataGet, ClassDataSet,
+};
+
+struct ClassVar {
+  Item value;
+};
+
+struct Method {
+  MethodKind kind = MethodKind::Method;
+  NativeFn fn = nullptr;
+  int index = 0;                            // DATA number
+  std::shared_ptr<ClassVar> classVar;       // class data storage
+  const class Class* owner = nullptr;       // the class that declares it
+  const Symbol* symbol = nullptr;
+};
+
+class Class {
+public:
+  const std::string& name() const { return name_; }  // upper case
+  const Class* parent() const { return parent_; }
+  int handle() const { return handle_; }
+
+  // A new instance with its DATA at their initial values; no constructor.
+  Item instance() const;
+  // The method for msg, inherited ones included; null when none.
+  const Method* find(const Symbol& msg) const;
+  bool derivesFrom(const Class& other) const;  // itself or an ancestor
+  std::size_t dataCount() const { return dataNames_.size(); }
+  const std::string& dataName(int index) const { return dataNames_[index - 1]; }
+  int dataIndex(std::string_view name) const;  // 0 when none
+  // The operations this class declares, in slot order.
+  const std::vector<const Symbol*>& operations() const { return operations_; }
+
+private:
+  friend class ClassBuilder;
+  std::string name_;
+  const Class* parent_ = nullptr;
+  int handle_ = 0;
+  std::vector<std::string> dataNames_;
+  std::vector<Item> dataInit_;
+  std::unordered_map<const Symbol*, Method> methods_;
+  std::vector<const Symbol*> operations_;
+};
+
+Class* findClass(std::string_view name);
+Class* classByHandle(int handle);
+
+// Sends msg to self as the ancestor class sees it: `Super` is the parent of
+// the class whose method is running, a named ancestor is that class.
+Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv,
+            int argc, unsigned line = 0);
+template <class... A>
+Item sendSuper(const Class& cls, const Item& self, Site msg, A&&... args) {
+  auto argv = detail::packArgs(std::forward<A>(args)...);
+  return sendAs(*cls.parent(), self, msg.sym, argv.data(), int(sizeof...(A)),
+                msg.line);
+}
+template <class... A>
+Item sendAncestor(const Class& ancestor, const Item& self, Site msg,
+                  A&&... args) {
+  auto argv = detail::packArgs(std::forward<A>(args)...);
+  return sendAs(ancestor, self, msg.sym, argv.data(), int(sizeof...(A)),
+                msg.line);
+}
+
+class ClassBuilder {
+public:
+  using ParentFn = Class& (*)();
+  using DefineFn = void (*)(ClassBuilder&);
+  // Builds the class once; `dataNames` is the DATA list of CZ_DATA.
+  static Class& build(const char* name, ParentFn parent, const char* dataNames,
+                      int ownData, DefineFn define);
+
+  ClassBuilder& init(int index, Item value);          // DATA initial value
+  ClassBuilder& logical(std::initializer_list<int> indices);  // start .F.
+  ClassBuilder& numeric(std::initializer_list<int> indices);  // start 0
+  // Class data: shared with descendants until one declares the name again.
+  ClassBuilder& classData(std::string_view name, Item init = Item());
+
+  ClassBuilder& method(std::string_view name, NativeFn fn);
+  // One method under two names (a getter and its `_` setter).
+  ClassBuilder& method(std::initializer_list<std::string_view> names,
+                       NativeFn fn);
+  ClassBuilder& inlined(std::string_view name, NativeFn fn);
+  ClassBuilder& virtual_(std::string_view name);
+  // An operator method: "+", "-", "*", "/", "%", "^", "==", "=", "!=", "<",
+  // "<=", ">", ">=", "$", "!", "[]".
+  ClassBuilder& op(std::string_view op, NativeFn fn);
+
+  // The same, written as lambdas whose first parameter is Self.
+  template <class F>
+  ClassBuilder& method(std::string_view name, F) {
+    return method(name, &detail::runMethod<F>);
+  }
+  template <class F>
+  ClassBuilder& method(std::initializer_list<std::string_view> names, F) {
+    return method(names, &detail::runMethod<F>);
+  }
+  template <class F>
+  ClassBuilder& inlined(std::string_view name, F) {
+    return inlined(name, &detail::runMethod<F>);
+  }
+  template <class F>
+  ClassBuilder& op(std::string_view o, F) {
+    return op(o, &detail::runMethod<F>);
+  }
+
+  Class& cls() { return *cls_; }
+
+private:
+  explicit ClassBuilder(Class* cls) : cls_(cls) {}
+  ClassBuilder& add(std::string_view name, Method m);
+  Class* cls_;
+};
+
+// The symbol of an operator message ("+" -> __OPPLUS).
+Symbol& operatorSymbol(std::string_view op);
+
+// The root class of every class.
+struct HBObjectData {
+  enum : int { end_ = 1 };
+  static constexpr const char* names = "";
+};
+Class& HBObjectClass();
+
+#define CZ_DATA(NAME, PARENT, ...)                                         \
+  struct NAME##Data : PARENT##Data {                                       \
+    enum : int { first_ = PARENT##Data::end_ - 1, __VA_OPT__(__VA_ARGS__, ) end_ }; \
+    static constexpr const char* names = #__VA_ARGS__;                     \
+  };                                                                       \
+  ::cz::Class& NAME##Class()
+
+#define CZ_CLASS(NAME, PARENT)                                             \
+  static void cz_define_##NAME(::cz::ClassBuilder& c);                     \
+  ::cz::Class& NAME##Class() {                                             \
+    static ::cz::Class& cls = ::cz::ClassBuilder::build(                   \
+        #NAME, &PARENT##Class, NAME##Data::names,                          \
+        int(NAME##Data::end_) - int(PARENT##Data::end_), &cz_define_##NAME);         \
+    return cls;                                                            \
+  }                                                                        \
+  static ::cz::Item cz_classfn_##NAME(::cz::Frame&) {                      \
+    return NAME##Class().instance();                                       \
+  }                                                                        \
+  static const ::cz::Registrar cz_reg_class_##NAME(#NAME,                  \
+                                                   &cz_classfn_##NAME);    \
+  static void cz_define_##NAME([[maybe_unused]] ::cz::ClassBuilder& c)
+
+}  // namespace cz

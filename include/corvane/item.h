@@ -1,0 +1,232 @@
+// The xBase value (item) and the containers it refers to.
+//
+// Strings behave as values; arrays, objects, code blocks and cells are shared
+// by reference and counted.  Containers also take part in the cycle collector
+// (gc.h), so graphs that refer to themselves are freed by HB_GCALL.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvane/symbol.h"
+
+namespace cz {
+
+class Class;
+class Frame;
+
+enum class Type : std::uint8_t {
+  Nil, Logical, Integer, Double, String, Date, Array, Object, Block, Pointer,
+  Cell,  // a shared variable (see Var); reads through to its value
+  Ref,   // a by-reference argument pointing at the caller's variable
+};
+
+// Base of every counted container.  `visit` names each item held, `clear`
+// drops them all (the collector uses it to break cycles).
+class GcObject {
+public:
+  GcObject();
+  GcObject(const GcObject&) = delete;
+  GcObject& operator=(const GcObject&) = delete;
+  virtual ~GcObject();
+
+  struct Visitor {
+    virtual void operator()(const Item& item) = 0;
+  };
+  virtual void visit(Visitor& v) const = 0;
+  virtual void clear() = 0;
+
+  void retain() { ++refs_; }
+  void release() {
+    if (--refs_ == 0) delete this;
+  }
+  std::uint32_t refs() const { return refs_; }
+
+private:
+  friend class Collector;
+  std::uint32_t refs_ = 0;
+  std::int32_t gcRefs_ = 0;
+  bool gcMarked_ = false;
+  GcObject* gcPrev_ = nullptr;
+  GcObject* gcNext_ = nullptr;
+};
+
+struct StringData;
+
+// Array elements and object instance variables.  An object is an array
+// with a class, as in the classic run time: `obj[n]` reads DATA number n.
+struct ArrayData final : GcObject {
+  std::vector<Item> items;
+  Class* cls = nullptr;
+  void visit(Visitor& v) const override;
+  void clear() override;
+};
+
+struct BlockData;
+struct CellData;
+
+class Item {
+public:
+  Item() noexcept { v_.i = 0; }
+  Item(bool b) noexcept : type_(Type::Logical) { v_.l = b; }
+  template <std::integral T>
+    requires(!std::same_as<T, bool>)
+  Item(T n) noexcept : type_(Type::Integer) {
+    v_.i = static_cast<std::int64_t>(n);
+  }
+  Item(double d) noexcept;  // decimals from SET DECIMALS, as a computed value
+  Item(const char* s);
+  Item(std::string_view s);
+  Item(const std::string& s) : Item(std::string_view(s)) {}
+
+  Item(const Item& o) noexcept;
+  Item(Item&& o) noexcept;
+  Item& operator=(const Item& o) noexcept;
+  Item& operator=(Item&& o) noexcept;
+  ~Item();
+
+  // Factories for the kinds that no C++ type stands for.
+  static Item number(double d, int width, int decimals);
+  static Item integer(std::int64_t n, int width);
+  static Item date(std::int32_t julian);  // 0 is the empty date
+  static Item pointer(void* p);
+  static Item array(std::size_t n = 0);
+  static Item array(std::initializer_list<Item> items);
+  static Item fromArray(ArrayData* a);  // takes a reference
+  static Item fromBlock(BlockData* b);  // takes a reference
+  static Item ref(Item& target);        // by-reference argument
+
+  Type type() const;  // of the value (cells and references read through)
+  bool isNil() const { return type() == Type::Nil; }
+  bool isLogical() const { return type() == Type::Logical; }
+  bool isNumeric() const {
+    Type t = type();
+    return t == Type::Integer || t == Type::Double;
+  }
+  bool isInteger() const { return type() == Type::Integer; }
+  bool isDouble() const { return type() == Type::Double; }
+  bool isString() const { return type() == Type::String; }
+  bool isDate() const { return type() == Type::Date; }
+  bool isArray() const { return type() == Type::Array; }
+  bool isObject() const { return type() == Type::Object; }
+  bool isBlock() const { return type() == Type::Block; }
+  bool isPointer() const { return type() == Type::Pointer; }
+  bool isByRef() const { return type_ == Type::Ref; }
+
+  // Readers in the manner of the extend API: a value of another type reads as
+  // .F., 0, the empty string, the empty date or a null pointer.
+  bool log() const;
+  double num() const;
+  std::int64_t i64() const;    // doubles are truncated
+  std::int32_t nl() const;     // 32 bits, wrapped as a C cast wraps
+  int ni() const { return nl(); }
+  std::string_view sv() const;
+  std::string str() const { return std::string(sv()); }
+  const char* c_str() const;   // never null; "" for a non-string
+  std::int32_t julian() const;
+  void* ptr() const;
+  int width() const;           // display width of a number (STR without a length)
+  int decimals() const;        // decimals of a number
+
+  // Arrays and objects: 1-based elements; LEN for strings, arrays, objects.
+  // The elements belong to the shared array, not to this handle, so a const
+  // handle writes them too.
+  std::size_t len() const;
+  Item& operator[](std::size_t n) const;
+  void push(Item v) const;           // AADD
+  void resize(std::size_t n) const;  // ASIZE
+  ArrayData* arrayData() const;  // null unless an array or object
+  bool sameAs(const Item& o) const;  // the same array, object or block
+
+  // Objects and blocks.
+  Class* classOf() const;  // null unless an object
+  std::string className() const;  // the class name, "ARRAY", "BLOCK", ...
+  template <class... A>
+  Item send(Site msg, A&&... args) const;
+  template <class... A>
+  Item eval(A&&... args) const;
+  BlockData* blockData() const;
+
+  // The value behind a cell or a by-reference argument.
+  const Item& deref() const;
+  Item& deref();
+
+  const char* valType() const;  // "U", "L", "N", "C", "D", "A", "O", "B", "P"
+
+  // The counted container this item itself holds (a cell is not read
+  // through, a by-reference argument holds none).
+  GcObject* container() const;
+
+private:
+  friend struct Var;
+  friend class Block;
+  void drop() noexcept;
+  void copyFrom(const Item& o) noexcept;
+
+  Type type_ = Type::Nil;
+  std::uint8_t width_ = 0;     // 0: the default width of the value
+  std::uint8_t decimals_ = 0;
+  union {
+    bool l;
+    std::int64_t i;
+    double d;
+    std::int32_t date;
+    void* p;
+    StringData* s;
+    GcObject* gc;
+    Item* ref;
+  } v_;
+};
+
+static_assert(sizeof(Item) <= 16, "items stay small");
+
+// A variable that code blocks share: every block that captures the same Var
+// reads and writes one value, as blocks share a detached local.
+struct CellData final : GcObject {
+  Item value;
+  void visit(Visitor& v) const override { v(value); }
+  void clear() override { value = Item(); }
+};
+
+struct Var {
+  Var(Item initial = Item());
+  Item& operator*() const;
+  Item* operator->() const { return &**this; }
+  operator const Item&() const { return cell; }  // to capture or store it
+  Item cell;  // an item of type Cell
+};
+
+// Arithmetic, comparison and concatenation with the run time's rules; a type
+// mismatch or a division by zero raises the run-time error, whose substitute
+// value becomes the result.  An object operand is sent its operator message.
+Item operator+(const Item& a, const Item& b);
+Item operator-(const Item& a, const Item& b);
+Item operator*(const Item& a, const Item& b);
+Item operator/(const Item& a, const Item& b);
+Item operator%(const Item& a, const Item& b);
+Item operator-(const Item& a);
+Item operator!(const Item& a);
+Item isEqual(const Item& a, const Item& b);     // xBase `=` (non-exact strings)
+Item isExactly(const Item& a, const Item& b);   // xBase `==`
+Item notEqual(const Item& a, const Item& b);    // xBase `!=` / `<>`
+Item operator<(const Item& a, const Item& b);
+Item operator<=(const Item& a, const Item& b);
+Item operator>(const Item& a, const Item& b);
+Item operator>=(const Item& a, const Item& b);
+Item contains(const Item& needle, const Item& hay);  // xBase `$`
+
+// Orders strings as `=` (exact false) or `==` (exact true) do: -1, 0 or 1.
+int compareStrings(std::string_view a, std::string_view b, bool exact);
+
+// True when `a == b` holds in xBase terms, for C++ conditions.
+inline bool same(const Item& a, const Item& b) { return isExactly(a, b).log(); }
+
+// A deep copy of an array (ACLONE); other values are answered as they are.
+Item clone(const Item& v);
+
+}  // namespace cz

@@ -1,0 +1,67 @@
+// Interned names of functions and messages.
+//
+// A symbol is interned once under its upper-case name and lives as long as
+// the program.  Function symbols carry the registered native; message
+// symbols are the keys of the class engine's method tables.  The literals
+// "NAME"_f and "Name"_m intern their text on first use and keep the symbol
+// in a static of their own, so a call site looks a name up at most once.
+#pragma once
+
+#include <cstddef>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace cz {
+
+class Item;
+class Frame;
+
+using NativeFn = Item (*)(Frame&);
+
+struct Symbol {
+  std::string name;          // upper case
+  NativeFn fn = nullptr;     // the registered function, if any
+  bool weak = false;         // a default that a later registration replaces
+};
+
+Symbol& intern(std::string_view name);
+Symbol* findSymbol(std::string_view name);  // null when never interned
+
+// Registers fn under name.  A weak registration never replaces a strong one;
+// a strong one replaces a weak one; two strong ones under one name are a
+// link-time mistake and abort at start-up.
+void registerFunction(std::string_view name, NativeFn fn, bool weak = false);
+
+template <std::size_t N>
+struct FixedString {
+  char text[N]{};
+  constexpr FixedString(const char (&s)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+template <FixedString S>
+Symbol& cachedSymbol() {
+  static Symbol& sym = intern(S.view());
+  return sym;
+}
+
+inline namespace literals {
+template <FixedString S>
+Symbol& operator""_f() { return cachedSymbol<S>(); }
+template <FixedString S>
+Symbol& operator""_m() { return cachedSymbol<S>(); }
+}  // namespace literals
+
+// A symbol together with the source line it is called from: the line that
+// PROCLINE reports for the calling level.
+struct Site {
+  Symbol& sym;
+  unsigned line;
+  Site(Symbol& s, std::source_location loc = std::source_location::current())
+      : sym(s), line(loc.line()) {}
+};
+
+}  // namespace cz

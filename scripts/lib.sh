@@ -1,0 +1,82 @@
+# Sourced by test.sh and demo.sh: set-up, builds, a private X display, a persistent wineserver, and
+# the clean-up of exactly what was started here.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# CORVANE_BUILD names another build tree (builds, Wine prefix, logs), relative to the repository or
+# absolute, so that several runs can go on side by side.
+builds="${CORVANE_BUILD:-build}"
+[[ $builds == /* ]] || builds="$root/$builds"
+export CORVANE_BUILD="$builds"
+logs="$builds/logs"
+
+bash "$root/scripts/setup.sh"
+source "$root/scripts/wine-prefix.sh"
+mkdir -p "$logs"
+
+xvfb_pid=
+wineserver_pid=
+child_pid=
+
+cleanup() {
+    [[ -z $child_pid ]] || kill "$child_pid" 2>/dev/null || true
+    if [[ -n $wineserver_pid ]]; then
+        wineserver -k </dev/null >>"$logs/wineserver.log" 2>&1 || true
+        kill "$wineserver_pid" 2>/dev/null || true
+        wait "$wineserver_pid" 2>/dev/null || true
+    fi
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Runs a command in the background and waits for it: an interrupt then reaches the traps at once,
+# while a foreground command would hold it back until the command ends.
+run() {
+    local status=0
+    "$@" </dev/null &
+    child_pid=$!
+    wait "$child_pid" || status=$?
+    child_pid=
+    return "$status"
+}
+
+# build <dir under the build tree> [cmake options...]
+build() {
+    local dir="$builds/$1"
+    shift
+    cmake -S "$root" -B "$dir" "$@"
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+build_win32() {
+    build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"
+}
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_xvfb() {
+    local displayfd="$logs/xvfb.display"
+    : >"$displayfd"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfd" </dev/null >"$logs/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [[ -s $displayfd ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$logs/xvfb.log" >&2; return 1; }
+        sleep 0.1
+    done
+    [[ -s $displayfd ]] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(head -n1 "$displayfd")"
+}
+
+# One wineserver for the whole run, then a warm-up process so that Wine's background services
+# start now, on log files, instead of inheriting the pipes of whatever runs next.
+start_wineserver() {
+    wineserver -f -p </dev/null >"$logs/wineserver.log" 2>&1 &
+    wineserver_pid=$!
+    wine cmd /c exit </dev/null >"$logs/warm-up.log" 2>&1
+    kill -0 "$wineserver_pid" 2>/dev/null || { echo "wineserver did not start" >&2; return 1; }
+}

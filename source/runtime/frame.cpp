@@ -1,0 +1,184 @@
+#include "corvane/frame.h"
+
+#include "corvane/classes.h"
+#include "corvane/errors.h"
+
+namespace cz {
+namespace {
+
+Frame* topFrame = nullptr;
+
+const Item& nil() {
+  static const Item n;
+  return n;
+}
+
+Item argumentArray(const Item* self, const Item* argv, int argc) {
+  Item a = Item::array();
+  if (self) a.push(*self);
+  for (int i = 0; i < argc; ++i) a.push(argv[i].deref());
+  return a;
+}
+
+Item undefinedFunction(Symbol& fn, Item* argv, int argc) {
+  ErrorInfo e;
+  e.genCode = EG_NOFUNC;
+  e.subCode = 1001;
+  e.operation = fn.name;
+  e.args = argumentArray(nullptr, argv, argc);
+  e.canSubstitute = true;
+  return raiseSubstitute(std::move(e));
+}
+
+Item noMethod(const Item& receiver, Symbol& msg, Item* argv, int argc) {
+  ErrorInfo e;
+  bool assign = msg.name.size() > 1 && msg.name[0] == '_';
+  e.genCode = assign ? EG_NOVARMETHOD : EG_NOMETHOD;
+  e.subCode = assign ? 1005 : 1004;
+  e.operation = assign ? msg.name.substr(1) : msg.name;
+  e.args = argumentArray(&receiver, argv, argc);
+  e.canSubstitute = true;
+  return raiseSubstitute(std::move(e));
+}
+
+Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
+               unsigned line) {
+  Frame frame(FrameKind::Method, m.symbol, m.owner, self, argv, argc, line);
+  switch (m.kind) {
+    case MethodKind::Method:
+    case MethodKind::Inline: return m.fn(frame);
+    case MethodKind::Virtual: return Item();
+    case MethodKind::DataGet: return self.arrayData()->items[m.index - 1];
+    case MethodKind::DataSet: {
+      Item v = argc > 0 ? argv[0].deref() : Item();
+      self.arrayData()->items[m.index - 1] = v;
+      return v;
+    }
+    case MethodKind::ClassDataGet: return m.classVar->value;
+    case MethodKind::ClassDataSet: {
+      Item v = argc > 0 ? argv[0].deref() : Item();
+      m.classVar->value = v;
+      return v;
+    }
+  }
+  return Item();
+}
+
+}  // namespace
+
+Frame::Frame(FrameKind kind, const Symbol* sym, const Class* cls,
+             const Item& self, Item* params, int pcount, unsigned line)
+    : kind_(kind), sym_(sym), cls_(cls), self_(self), params_(params),
+      pcount_(pcount), line_(line), prev_(topFrame) {
+  topFrame = this;
+}
+
+Frame::~Frame() { topFrame = prev_; }
+
+const Item& Frame::operator[](int n) const {
+  if (n < 1 || n > pcount_) return nil();
+  return params_[n - 1].deref();
+}
+
+const Item& Frame::raw(int n) const {
+  if (n < 1 || n > pcount_) return nil();
+  return params_[n - 1];
+}
+
+bool Frame::isByRef(int n) const { return n >= 1 && n <= pcount_ && params_[n - 1].isByRef(); }
+
+bool Frame::store(int n, const Item& value) {
+  if (n < 1 || n > pcount_) return false;
+  params_[n - 1].deref() = value;
+  return true;
+}
+
+std::string Frame::name() const {
+  auto described = [](const Symbol* sym, const Class* cls) {
+    std::string n = sym ? sym->name : std::string();
+    return cls ? cls->name() + ":" + n : n;
+  };
+  if (kind_ == FrameKind::Block) return "(b)" + described(definerSymbol, definerClass);
+  return described(sym_, kind_ == FrameKind::Method ? cls_ : nullptr);
+}
+
+Frame* currentFrame() { return topFrame; }
+
+Frame* frameAbove(Frame* from, int level) {
+  while (from && level-- > 0) from = from->caller();
+  return level < 0 ? from : nullptr;
+}
+
+Item callv(Symbol& fn, Item* argv, int argc, unsigned line) {
+  if (!fn.fn) return undefinedFunction(fn, argv, argc);
+  Frame frame(FrameKind::Function, &fn, nullptr, nil(), argv, argc, line);
+  return fn.fn(frame);
+}
+
+Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
+           unsigned line) {
+  const Item& r = receiver.deref();
+  if (Class* cls = r.classOf()) {
+    if (const Method* m = cls->find(msg)) return runMethod(*m, r, argv, argc, line);
+  } else if (r.isBlock() && msg.name == "EVAL") {
+    return evalv(r, argv, argc, line);
+  }
+  return noMethod(r, msg, argv, argc);
+}
+
+Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv,
+            int argc, unsigned line) {
+  if (const Method* m = ancestor.find(msg)) return runMethod(*m, self.deref(), argv, argc, line);
+  return noMethod(self.deref(), msg, argv, argc);
+}
+
+Item evalv(const Item& block, Item* argv, int argc, unsigned line) {
+  BlockData* b = block.blockData();
+  if (!b) {
+    ErrorInfo e;
+    e.genCode = EG_NOMETHOD;
+    e.subCode = 1004;
+    e.operation = "EVAL";
+    e.args = argumentArray(&block, argv, argc);
+    e.canSubstitute = true;
+    return raiseSubstitute(std::move(e));
+  }
+  Item keep = block.deref();  // the block lives while it runs
+  Frame frame(FrameKind::Block, nullptr, nullptr, nil(), argv, argc, line);
+  frame.definerSymbol = b->definerSymbol;
+  frame.definerClass = b->definerClass;
+  return b->fn(*b, frame);
+}
+
+Item sendByName(const Item& receiver, std::string_view msg,
+                std::span<const Item> args) {
+  std::vector<Item> argv(args.begin(), args.end());
+  return sendv(receiver, intern(msg), argv.data(), int(argv.size()));
+}
+
+Item callByName(std::string_view fn, std::span<const Item> args) {
+  std::vector<Item> argv(args.begin(), args.end());
+  return callv(intern(fn), argv.data(), int(argv.size()));
+}
+
+namespace detail {
+
+Item makeBlock(BlockFn fn, Item* captures, std::size_t count) {
+  auto* b = new BlockData;
+  b->fn = fn;
+  b->captures.assign(captures, captures + count);
+  // A block is named after the function or method that made it.
+  if (Frame* f = topFrame) {
+    if (f->kind() == FrameKind::Block) {
+      b->definerSymbol = f->definerSymbol;
+      b->definerClass = f->definerClass;
+    } else {
+      b->definerSymbol = f->symbol();
+      b->definerClass = f->kind() == FrameKind::Method ? f->methodClass() : nullptr;
+    }
+  }
+  return Item::fromBlock(b);
+}
+
+}  // namespace detail
+}  // namespace cz

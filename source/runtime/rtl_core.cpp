@@ -1,0 +1,86 @@
+// The run-time functions that the core itself answers: values, calls and
+// the call stack.
+#include <algorithm>
+
+#include "corvane/runtime.h"
+
+namespace cz {
+namespace {
+
+// Level n counted as PROCNAME counts it: 0 is the function that called the
+// asking function.
+Frame* callerLevel(Frame& asking, const Item& level) {
+  return frameAbove(asking.caller(), level.ni());
+}
+
+// The parameters after the first n.
+std::vector<Item> paramsAfter(const Frame& f, int n) {
+  std::span<const Item> all = f.params();
+  return {all.begin() + std::min<std::size_t>(n, all.size()), all.end()};
+}
+
+}  // namespace
+
+CZ_FUNCTION(VALTYPE) { return f[1].valType(); }
+
+CZ_FUNCTION(LEN) { return std::int64_t(f[1].len()); }
+
+// The parameters passed to the calling function.
+CZ_FUNCTION(PCOUNT) {
+  Frame* caller = f.caller();
+  return caller ? caller->pcount() : 0;
+}
+
+CZ_FUNCTION(PROCNAME) {
+  Frame* level = callerLevel(f, f[1]);
+  return level ? level->name() : std::string();
+}
+
+// The line a level is at: the line from which it called the level below it.
+CZ_FUNCTION(PROCLINE) {
+  int n = f[1].ni();
+  Frame* below = frameAbove(&f, n);
+  return below && below->caller() ? int(below->callLine()) : 0;
+}
+
+CZ_FUNCTION(EVAL) {
+  std::vector<Item> args = paramsAfter(f, 1);
+  return evalv(f[1], args.data(), int(args.size()));
+}
+
+CZ_FUNCTION(__OBJSENDMSG) { return sendByName(f[1], f[2].sv(), paramsAfter(f, 2)); }
+
+// The class name of a class handle or of an object.
+CZ_FUNCTION(__CLASSNAME) {
+  Class* c = f[1].isObject() ? f[1].classOf() : classByHandle(f[1].ni());
+  return c ? c->name() : std::string();
+}
+
+CZ_FUNCTION(__OBJHASMSG) {
+  Class* c = f[1].classOf();
+  Symbol* msg = findSymbol(f[2].sv());
+  return c && msg && c->find(*msg);
+}
+
+// Debugger stack access, levels counted as PROCNAME counts them.
+CZ_FUNCTION(__DBGVMSTKLCOUNT) {
+  Frame* level = callerLevel(f, f[1]);
+  return level ? level->pcount() : 0;
+}
+
+CZ_FUNCTION(__DBGVMPARLLIST) {
+  Item list = Item::array();
+  if (Frame* level = callerLevel(f, f[1]))
+    for (const Item& p : level->params()) list.push(p.deref());
+  return list;
+}
+
+CZ_FUNCTION(__DBGVMVARLGET) {
+  Frame* level = callerLevel(f, f[1]);
+  return level ? (*level)[f[2].ni()] : Item();
+}
+
+// Statics are C++ statics here, invisible to the debugger.
+CZ_FUNCTION(__DBGVMVARSLEN) { return 0; }
+
+}  // namespace cz

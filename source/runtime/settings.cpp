@@ -1,0 +1,10 @@
+#include "corvane/settings.h"
+
+namespace cz {
+
+Settings& settings() {
+  static Settings s;
+  return s;
+}
+
+}  // namespace cz

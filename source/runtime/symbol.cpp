@@ -1,0 +1,59 @@
+#include "corvane/symbol.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <unordered_map>
+
+namespace cz {
+namespace {
+
+struct SymbolTable {
+  std::deque<Symbol> symbols;  // stable addresses
+  std::unordered_map<std::string, Symbol*> byName;
+};
+
+SymbolTable& table() {
+  static SymbolTable t;
+  return t;
+}
+
+std::string upper(std::string_view name) {
+  std::string s(name);
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+Symbol& intern(std::string_view name) {
+  SymbolTable& t = table();
+  std::string key = upper(name);
+  auto it = t.byName.find(key);
+  if (it != t.byName.end()) return *it->second;
+  Symbol& sym = t.symbols.emplace_back();
+  sym.name = key;
+  t.byName.emplace(std::move(key), &sym);
+  return sym;
+}
+
+Symbol* findSymbol(std::string_view name) {
+  SymbolTable& t = table();
+  auto it = t.byName.find(upper(name));
+  return it == t.byName.end() ? nullptr : it->second;
+}
+
+void registerFunction(std::string_view name, NativeFn fn, bool weak) {
+  Symbol& sym = intern(name);
+  if (sym.fn && !sym.weak) {
+    if (weak) return;
+    std::fprintf(stderr, "function %s is defined twice\n", sym.name.c_str());
+    std::abort();
+  }
+  if (sym.fn && weak) return;  // keep the first default
+  sym.fn = fn;
+  sym.weak = weak;
+}
+
+}  // namespace cz
