@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake xvfb xauth googletest libstb-dev
-          fonts-wine fonts-liberation fonts-liberation2 x11-apps imagemagick)
+          fonts-wine fonts-liberation fonts-liberation2 x11-apps imagemagick pgdbf)
 
 missing=()
 for package in "${packages[@]}"; do

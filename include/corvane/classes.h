@@ -67,6 +67,10 @@ public:
   int dataIndex(std::string_view name) const;  // 0 when none
   // The operations this class declares, in slot order.
   const std::vector<const Symbol*>& operations() const { return operations_; }
+  // The method that receives every message the class has no method for (its
+  // error handler, inherited like a method); null when none.  It runs under
+  // the message that was sent: `f.symbol()` names it.
+  const Method* errorHandler() const { return errorHandler_.fn ? &errorHandler_ : nullptr; }
 
 private:
   friend class ClassBuilder;
@@ -77,6 +81,7 @@ private:
   std::vector<Item> dataInit_;
   std::unordered_map<const Symbol*, Method> methods_;
   std::vector<const Symbol*> operations_;
+  Method errorHandler_;
 };
 
 Class* findClass(std::string_view name);
@@ -123,6 +128,8 @@ public:
   // An operator method: "+", "-", "*", "/", "%", "^", "==", "=", "!=", "<",
   // "<=", ">", ">=", "$", "!", "[]".
   ClassBuilder& op(std::string_view op, NativeFn fn);
+  // The method for messages the class does not know (see Class::errorHandler).
+  ClassBuilder& errorHandler(NativeFn fn);
 
   // The same, written as lambdas whose first parameter is Self.
   template <class F>
@@ -140,6 +147,10 @@ public:
   template <class F>
   ClassBuilder& op(std::string_view o, F) {
     return op(o, &detail::runMethod<F>);
+  }
+  template <class F>
+  ClassBuilder& errorHandler(F) {
+    return errorHandler(&detail::runMethod<F>);
   }
 
   Class& cls() { return *cls_; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,14 @@ std::int32_t ctod(std::string_view text);
 // h, m, s are hours, minutes and seconds in two digits, a run of f that many
 // digits of the fraction of a second; anything else is copied.
 std::string formatTime(std::int64_t milliseconds, std::string_view format);
+
+// A moment of the system clock (seconds since 1970) on the local calendar:
+// its date and the milliseconds since that day's midnight.
+struct LocalTime {
+  std::int32_t julian = 0;
+  std::int64_t milliseconds = 0;
+};
+LocalTime localTime(std::time_t moment);
 
 // The local clock: today's date, seconds since midnight (SECONDS, with
 // fractions) and the time of day as "hh:mm:ss" (TIME).

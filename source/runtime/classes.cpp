@@ -107,6 +107,7 @@ Class& ClassBuilder::build(const char* name, ParentFn parentFn,
     c->dataNames_ = p.dataNames_;
     c->dataInit_ = p.dataInit_;
     c->methods_ = p.methods_;
+    c->errorHandler_ = p.errorHandler_;
   }
   std::vector<std::string> own = splitNames(dataNames);
   if (int(own.size()) != ownData) badDefinition(c->name_, "DATA list and indices differ");
@@ -184,6 +185,12 @@ ClassBuilder& ClassBuilder::virtual_(std::string_view name) {
 
 ClassBuilder& ClassBuilder::op(std::string_view o, NativeFn fn) {
   return add(operatorSymbol(o).name, makeMethod(MethodKind::Method, fn));
+}
+
+ClassBuilder& ClassBuilder::errorHandler(NativeFn fn) {
+  cls_->errorHandler_ = makeMethod(MethodKind::Method, fn);
+  cls_->errorHandler_.owner = cls_;
+  return *this;
 }
 
 Symbol& operatorSymbol(std::string_view op) {

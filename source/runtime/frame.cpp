@@ -64,6 +64,19 @@ Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
   return Item();
 }
 
+// A message that the receiver's class has no method for: its error handler
+// when it has one, which runs under the message sent; else the no-method
+// error.
+Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg, Item* argv,
+                    int argc, unsigned line) {
+  if (const Method* handler = cls ? cls->errorHandler() : nullptr) {
+    Method m = *handler;
+    m.symbol = &msg;
+    return runMethod(m, receiver, argv, argc, line);
+  }
+  return noMethod(receiver, msg, argv, argc);
+}
+
 }  // namespace
 
 Frame::Frame(FrameKind kind, const Symbol* sym, const Class* cls,
@@ -118,18 +131,19 @@ Item callv(Symbol& fn, Item* argv, int argc, unsigned line) {
 Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
            unsigned line) {
   const Item& r = receiver.deref();
-  if (Class* cls = r.classOf()) {
+  Class* cls = r.classOf();
+  if (cls) {
     if (const Method* m = cls->find(msg)) return runMethod(*m, r, argv, argc, line);
   } else if (r.isBlock() && msg.name == "EVAL") {
     return evalv(r, argv, argc, line);
   }
-  return noMethod(r, msg, argv, argc);
+  return unknownMessage(cls, r, msg, argv, argc, line);
 }
 
 Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv,
             int argc, unsigned line) {
   if (const Method* m = ancestor.find(msg)) return runMethod(*m, self.deref(), argv, argc, line);
-  return noMethod(self.deref(), msg, argv, argc);
+  return unknownMessage(&ancestor, self.deref(), msg, argv, argc, line);
 }
 
 Item evalv(const Item& block, Item* argv, int argc, unsigned line) {

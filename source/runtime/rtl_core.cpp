@@ -56,6 +56,18 @@ CZ_FUNCTION(__CLASSNAME) {
   return c ? c->name() : std::string();
 }
 
+// A copy of an object: the same class, its DATA copied as ACLONE copies
+// array elements (arrays are copied, objects shared).  NIL for a non-object.
+CZ_FUNCTION(__OBJCLONE) {
+  ArrayData* from = f[1].classOf() ? f[1].arrayData() : nullptr;
+  if (!from) return Item();
+  auto* to = new ArrayData;
+  to->cls = from->cls;
+  Item copy = Item::fromArray(to);  // an object: it has its class already
+  for (const Item& data : from->items) to->items.push_back(clone(data));
+  return copy;
+}
+
 CZ_FUNCTION(__OBJHASMSG) {
   Class* c = f[1].classOf();
   Symbol* msg = findSymbol(f[2].sv());

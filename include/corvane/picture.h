@@ -1,0 +1,45 @@
+// Pictures, as TRANSFORM and the Get class read them: "@<functions> <template>".
+//
+// The function part is "@" and letters up to the first blank (or the end of
+// the picture): ! upper case, R literals inserted, Z zero as blanks, E
+// European (swap point and comma; British dates), X " DB" after negatives,
+// C " CR" after positives, B left-justified, ( negatives in parentheses,
+// K clear on the first key (Get), D dates in SET DATE FORMAT, S<n> display
+// width.  The rest is the template: for texts A N X 9 # copy a character,
+// ! copies it upper-cased, L and Y show logicals; for numbers 9 # $ * are
+// digit places, "." the decimal point and "," a thousands separator; any
+// other character is a literal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "corvane/item.h"
+
+namespace cz {
+
+struct Picture {
+  std::string functions;  // the function letters, upper-cased ("RE" of "@re 99")
+  std::string mask;       // the template
+  int width = 0;          // n of @S<n>; 0 without it
+
+  bool has(char function) const;  // has('R'), has('!'), ... (either case)
+};
+
+Picture parsePicture(std::string_view picture);
+
+// Template characters that take a character of a text or a logical.
+bool isTextPlace(char c);
+// Template characters that take a digit of a number.
+bool isDigitPlace(char c);
+
+// The template of a number shown with `width` places and `decimals`
+// decimals ("9999999.99" for 10 and 2).
+std::string numericMask(int width, int decimals);
+
+// TRANSFORM for texts, numbers, dates and logicals; any other value
+// answers the empty text (the TRANSFORM function raises its argument error).
+std::string transform(const Item& value, const Picture& picture);
+std::string transform(const Item& value, std::string_view picture);
+
+}  // namespace cz
