@@ -33,6 +33,10 @@ bool isTextPlace(char c);
 // Template characters that take a digit of a number.
 bool isDigitPlace(char c);
 
+// The date format a picture shows dates in: @E puts the day first, else
+// SET DATE FORMAT.
+std::string dateFormatOf(const Picture& picture);
+
 // The template of a number shown with `width` places and `decimals`
 // decimals ("9999999.99" for 10 and 2).
 std::string numericMask(int width, int decimals);

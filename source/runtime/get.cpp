@@ -28,12 +28,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool oneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
-// The date format a date is edited in: @E puts the day first.
-std::string editDateFormat(const Picture& pic) {
-  if (pic.has('E')) return century() ? "dd/mm/yyyy" : "dd/mm/yy";
-  return settings().dateFormat;
-}
-
 bool hasDigitPlace(std::string_view mask) {
   return std::any_of(mask.begin(), mask.end(), isDigitPlace);
 }
@@ -82,7 +76,7 @@ Layout layOut(const Item& value, const Picture& picture) {
     l.buffer = numberBuffer(value, shown);
   } else if (value.isDate()) {
     l.type = 'D';
-    l.mask = dateMask(editDateFormat(picture));
+    l.mask = dateMask(dateFormatOf(picture));
     l.buffer = transform(value, shown);
   } else if (value.isLogical()) {
     l.type = 'L';
@@ -274,7 +268,7 @@ public:
   }
 
   std::int32_t dateValue() const {
-    return parseDate(buffer(), editDateFormat(picture()), settings().epoch);
+    return parseDate(buffer(), dateFormatOf(picture()), settings().epoch);
   }
 
   bool hasDigit() const {

@@ -74,8 +74,7 @@ std::string transformLogical(bool value, const Picture& pic) {
 }
 
 std::string transformDate(std::int32_t julian, const Picture& pic) {
-  if (pic.has('E')) return formatDate(julian, century() ? "dd/mm/yyyy" : "dd/mm/yy");
-  return dtoc(julian);
+  return formatDate(julian, dateFormatOf(pic));
 }
 
 // Numbers: the digit places and the decimal point of the template hold the
@@ -143,6 +142,11 @@ std::string transformNumber(const Item& n, const Picture& pic) {
 }
 
 }  // namespace
+
+std::string dateFormatOf(const Picture& pic) {
+  if (pic.has('E')) return century() ? "dd/mm/yyyy" : "dd/mm/yy";
+  return settings().dateFormat;
+}
 
 bool Picture::has(char function) const {
   return functions.find(upper(function)) != std::string::npos;
