@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "corvane/symbol.h"
@@ -79,6 +80,9 @@ public:
   Item(T n) noexcept : type_(Type::Integer) {
     v_.i = static_cast<std::int64_t>(n);
   }
+  template <class E>
+    requires std::is_enum_v<E>
+  Item(E e) noexcept : Item(static_cast<std::underlying_type_t<E>>(e)) {}
   Item(double d) noexcept;  // decimals from SET DECIMALS, as a computed value
   Item(const char* s);
   Item(std::string_view s);

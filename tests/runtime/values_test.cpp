@@ -82,6 +82,7 @@ TEST(Values, TypesAndValTypes) {
       {Item("x"), "C"},       {Item::date(2451545), "D"},
       {Item::array(), "A"},   {Item::pointer(nullptr), "P"},
       {block([] {}), "B"},    {errorNew(), "O"},
+      {EG_ZERODIV, "N"},  // enumerators are numbers
   };
   for (const Case& c : cases) EXPECT_STREQ(c.value.valType(), c.valType);
 }
