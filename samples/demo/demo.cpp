@@ -1,76 +1,122 @@
-// A window that paints a coloured panel and a line of text. "--auto-close N" closes it after N ms.
+// The sample application: a main window with its own colours that paints
+// text and shapes, counts key strokes and mouse clicks through its blocks,
+// shows the time in its caption from a timer, and resets its counters on
+// Ctrl+R.  "--auto-close N" ends it after N milliseconds.
 #include <windows.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "corvane/acctable.h"
+#include "corvane/runtime.h"
+#include "corvane/window.h"
+
+using namespace cz;
+using W = TWindowData;
+
+// The demo's window: a TWindow with its counters, and the accelerator's
+// command.
+CZ_DATA(TDemoWindow, TWindow, nKeys, nClicks, nClickRow, nClickCol, oPanel);
 
 namespace {
 
-constexpr UINT_PTR kAutoCloseTimer = 1;
+constexpr int kResetCommand = 101;
+const Item none;
 
-LRESULT CALLBACK demoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        RECT panel{20, 20, client.right - 20, client.bottom / 2};
-        HBRUSH brush = CreateSolidBrush(RGB(32, 96, 192));
-        FillRect(dc, &panel, brush);
-        DeleteObject(brush);
-        RECT line{20, client.bottom / 2 + 20, client.right - 20, client.bottom - 20};
-        SetBkMode(dc, TRANSPARENT);
-        DrawTextA(dc, "Corvane: a Win32 GUI through an xBase object model", -1, &line, DT_CENTER | DT_WORDBREAK);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_TIMER:
-        if (wParam == kAutoCloseTimer)
-            DestroyWindow(hwnd);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+std::string caption() {
+  char text[64];
+  std::time_t now = std::time(nullptr);
+  std::strftime(text, sizeof text, "Corvane demo - %H:%M:%S", std::localtime(&now));
+  return text;
 }
 
-UINT autoCloseMs()
-{
-    for (int i = 1; i + 1 < __argc; ++i)
-        if (std::strcmp(__argv[i], "--auto-close") == 0)
-            return static_cast<UINT>(std::strtoul(__argv[i + 1], nullptr, 10));
-    return 0;
+Item rgb(int r, int g, int b) { return call("NRGB"_f, r, g, b); }
+
+std::string count(const Item& n) { return std::to_string(n.i64()); }
+
+// bPainted: text, a panel with a frame and its diagonals, and a circle where
+// the mouse was clicked last.
+Item paint(const Item& hDC, const Item& /*cPS*/, const Item& self) {
+  using D = TDemoWindowData;
+  Item white = rgb(255, 255, 255), pane = self[W::nClrPane], gold = rgb(255, 200, 40);
+  self.send("Say"_m, 16, 20, "Corvane: a Win32 GUI through an xBase object model", white, pane,
+            none, true, true);
+  self.send("Say"_m, 40, 20,
+            "Keys: " + count(self[D::nKeys]) + "   Clicks: " + count(self[D::nClicks]) +
+                "   (press a key, click, or Ctrl+R to reset)",
+            gold, pane, none, true, true);
+  call("FILLRECT"_f, hDC, Item::array({70, 20, 170, 220}), self[D::oPanel].send("hBrush"_m));
+  self.send("Box"_m, 70, 20, 170, 220);
+  self.send("Line"_m, 70, 20, 170, 220);
+  self.send("Line"_m, 170, 20, 70, 220);
+  if (self[D::nClicks].num() > 0)
+    self.send("Circle"_m, self[D::nClickRow] - 20, self[D::nClickCol] - 20, 41);
+  return 0;
 }
 
-} // namespace
+}  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
-{
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = demoProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "CorvaneDemo";
-    if (!RegisterClassA(&wc))
-        return 1;
-
-    HWND hwnd = CreateWindowA("CorvaneDemo", "Corvane demo", WS_OVERLAPPEDWINDOW, 100, 100, 640, 400, nullptr,
-                              nullptr, instance, nullptr);
-    if (!hwnd)
-        return 1;
-    if (UINT ms = autoCloseMs())
-        SetTimer(hwnd, kAutoCloseTimer, ms, nullptr);
-    ShowWindow(hwnd, show);
-    UpdateWindow(hwnd);
-
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+CZ_CLASS(TDemoWindow, TWindow) {
+  using D = TDemoWindowData;
+  c.classData("lRegistered", false);
+  c.numeric({D::nKeys, D::nClicks, D::nClickRow, D::nClickCol});
+  // Ctrl+R arrives as an accelerator command: no control, no menu.
+  c.method("Command", [](const Item& self, const Item& nWParam, const Item& nLParam) {
+    if (nLParam.num() == 0 && LOWORD(nWParam.nl()) == kResetCommand) {
+      self[D::nKeys] = 0;
+      self[D::nClicks] = 0;
+      self.send("Refresh"_m);
+      return Item(0);
     }
-    return static_cast<int>(msg.wParam);
+    return sendSuper(TDemoWindowClass(), self, "Command"_m, nWParam, nLParam);
+  });
+}
+
+CZ_FUNCTION(MAIN) {
+  using D = TDemoWindowData;
+  int autoCloseMs = 0;
+  for (int i = 1; i < f.pcount(); ++i)
+    if (f[i].str() == "--auto-close") autoCloseMs = int(call("VAL"_f, f[i + 1]).i64());
+
+  Item wnd = callByName("TDEMOWINDOW", {})
+                 .send("New"_m, 4, 10, 20, 70, caption(), none, none, none, none, none, false,
+                       false, rgb(255, 255, 255), rgb(32, 64, 128));
+  wnd[D::oPanel] = callByName("TBRUSH", {}).send("New"_m, none, rgb(225, 232, 245));
+  wnd[W::bPainted] = block([](const Item& hDC, const Item& cPS, const Item& self) {
+    return paint(hDC, cPS, self);
+  });
+  wnd[W::bKeyDown] = block(with(wnd), [](Item& self, const Item&, const Item&) {
+    self[D::nKeys] = self[D::nKeys] + 1;
+    self.send("Refresh"_m);
+    return Item(0);
+  });
+  wnd[W::bLClicked] = block([](const Item& nRow, const Item& nCol, const Item&, const Item& self) {
+    self[D::nClicks] = self[D::nClicks] + 1;
+    self[D::nClickRow] = nRow;
+    self[D::nClickCol] = nCol;
+    self.send("Refresh"_m);
+  });
+
+  Item clock = callByName("TTIMER", {}).send(
+      "New"_m, 1000, block(with(wnd), [](Item& self) { self.send("_cTitle"_m, caption()); }),
+      wnd);
+  clock.send("Activate"_m);
+  Item closer;
+  if (autoCloseMs > 0) {
+    closer = callByName("TTIMER", {}).send(
+        "New"_m, autoCloseMs, block(with(wnd), [](Item& self) { self.send("End"_m); }), wnd);
+    closer.send("Activate"_m);
+  }
+  Item keys = callByName("TACCTABLE", {}).send("New"_m);
+  keys.send("Add"_m, 'R', FCONTROL, kResetCommand);
+  keys.send("Activate"_m);
+
+  wnd.send("Activate"_m);
+
+  keys.send("End"_m);
+  clock.send("End"_m);
+  wnd[D::oPanel].send("End"_m);
+  if (closer.isObject()) closer.send("End"_m);
+  return Item();
 }

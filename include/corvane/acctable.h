@@ -1,0 +1,11 @@
+// TAccTable: the keyboard accelerators of a menu, installed as the process's
+// current accelerator table.
+#pragma once
+
+#include "corvane/classes.h"
+
+namespace cz {
+
+CZ_DATA(TAccTable, HBObject, nHandle, aItems);
+
+}  // namespace cz

@@ -1,0 +1,38 @@
+// TWindow, the base window class of the object layer: its DATA in declaration
+// order (TWindowData::hWnd ...) and its class function.
+#pragma once
+
+#include "corvane/classes.h"
+
+namespace cz {
+
+CZ_DATA(TWindow, HBObject,
+        hWnd, nOldProc,
+        bInit, bMoved, bLClicked, bLButtonUp, bKeyDown, bPainted,
+        bMButtonDown, bMButtonUp, bRClicked, bRButtonUp, bMouseWheel,
+        bResized, bLDblClick, bWhen, bValid, bKeyChar, bMMoved,
+        bGotFocus, bLostFocus, bDropFiles, bDdeInit, bDdeExecute,
+        bCommNotify, bMenuSelect, bZip, bUnZip, bDropOver,
+        bOnExit,
+        bCopy, bCut, bFind, bPaste, bPrint,
+        bUnDo, bReDo, bDelete, bSelectAll, bFindNext, bReplace, bProperties,
+        cCaption, cPS, cVarName, nPaintCount, cMsg, cToolTip,
+        Cargo,
+        hDC, nId,
+        lActive,
+        lCancel, lFocused, lVisible, lDesign, lVbx, lValidating,
+        lBalloon,
+        nTop, nLeft, nBottom, nRight,
+        nStyle, nExStyle, nChrHeight, nChrWidth, nLastKey,
+        nClrPane, nClrText, bClrGrad,
+        nResult, nHelpId, hCtlFocus,
+        aControls, aMinMaxInfo,
+        oBar, oBrush, oCursor, oFont, oIcon, oMenu,
+        oSysMenu, oPopup, oMsgBar, oWnd, oVScroll, oHScroll,
+        oDragCursor, oCtlFocus,
+        oTop, oLeft, oBottom, oRight, oClient,
+        bSocket, bTaskBar, bEraseBkGnd,
+        OnClick, OnMouseMove, OnKeyDown, OnMove, OnPaint, OnResize,
+        nPosition);
+
+}  // namespace cz

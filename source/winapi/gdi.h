@@ -1,0 +1,54 @@
+// Helpers shared by the drawing natives: the resource tracker's entries,
+// rectangles and elements of the arrays that xBase code hands in.
+#pragma once
+
+#include "native.h"
+
+namespace cz::win {
+
+// Element n (1-based) of an array argument; NIL when v is no array or is
+// shorter, so that a missing element reads as 0.
+inline Item element(const Item& v, std::size_t n) {
+  return v.isArray() && n <= v.len() ? v[n] : Item();
+}
+
+// RectArray {nTop, nLeft, nBottom, nRight} <-> RECT.
+inline RECT rectOf(const Item& a) {
+  return RECT{element(a, 2).nl(), element(a, 1).nl(), element(a, 4).nl(),
+              element(a, 3).nl()};
+}
+inline Item rectArray(const RECT& r) {
+  return Item::array({Item(r.top), Item(r.left), Item(r.bottom), Item(r.right)});
+}
+
+// A colour argument, or `absent` when it is not a number.
+inline COLORREF colourOr(const Item& v, COLORREF absent) {
+  return v.isNumeric() ? static_cast<COLORREF>(v.nl()) : absent;
+}
+
+// Reports a GDI object created for xBase code to the resource tracker
+// (CZADDRESOURCE), also a failed creation (handle 0).
+void trackResource(HGDIOBJ h, const char* type);
+// Removes the handle's first tracker entry (CZDELRESOURCE).
+void untrackResource(HGDIOBJ h);
+
+// The 3-D box edges: pen A draws the left and top edge, pen B the bottom
+// and right edge, both corners included.
+void drawBoxEdges(HDC hDC, const RECT& r, HPEN penA, HPEN penB);
+
+// Selects a pen into a DC for one drawing call when it is not 0.
+class PenScope {
+public:
+  PenScope(HDC hDC, HPEN pen) : hDC_(hDC), old_(pen ? SelectObject(hDC, pen) : nullptr) {}
+  ~PenScope() {
+    if (old_) SelectObject(hDC_, old_);
+  }
+  PenScope(const PenScope&) = delete;
+  PenScope& operator=(const PenScope&) = delete;
+
+private:
+  HDC hDC_;
+  HGDIOBJ old_;
+};
+
+}  // namespace cz::win

@@ -1,0 +1,308 @@
+// The message road: the forwarding procedure, _CZH, HandleEvent and the
+// dispatcher's decoding, and the handler-result rule, through real windows.
+#include <gtest/gtest.h>
+
+#include <dde.h>
+
+#include <string>
+#include <vector>
+
+#include "corvane/messages.h"
+#include "gui_test.h"
+#include "probe_window.h"
+
+using namespace probe;
+using corvane::test::MessageRecorder;
+
+namespace {
+
+// Every message method of the dispatcher's table: recorded, answering xAnswer.
+const char* const kRecordedMethods[] = {
+    "Moved", "ReSize", "GotFocus", "LostFocus", "BeginPaint", "Paint", "EndPaint", "Close",
+    "QueryEndSession", "EraseBkGnd", "GetMinMaxInfo", "DrawItem", "MeasureItem",
+    "QueryDragIcon", "CommNotify", "Notify", "Help", "NcActivate", "GetDlgCode",
+    "NcMouseMove", "KeyDown", "KeyChar", "Command", "SysCommand", "Timer", "HScroll",
+    "VScroll", "InitMenuPopup", "MenuSelect", "MenuChar", "CtlColor", "MouseMove",
+    "LButtonDown", "LButtonUp", "LDblClick", "RButtonDown", "RButtonUp", "MButtonDown",
+    "MButtonUp", "MouseWheel", "DropFiles", "QueryNewPalette", "PaletteChanged",
+    "DdeInitiate", "DdeTerminate", "DdeAck", "DdeExecute", "HelpF1", "DropOver",
+    "AsyncSelect", "TaskBar"};
+
+void record(const Item& self, const Frame& f) {
+  Item entry = Item::array({Item(f.symbol()->name)});
+  for (const Item& p : f.params()) entry.push(p.deref());
+  self[P::aCalls].push(entry);
+}
+
+Item recordCall(Frame& f) {
+  record(f.self(), f);
+  return f.self()[P::xAnswer];
+}
+
+}  // namespace
+
+CZ_CLASS(TProbe, TWindow) {
+  c.classData("lRegistered", false);
+  c.init(P::aCalls, Item::array());
+  for (const char* name : kRecordedMethods) c.method(name, recordCall);
+  // Destroy is recorded and still unlinks the window.
+  c.method("Destroy", [](const Item& self, Frame& f) {
+    record(self, f);
+    return sendSuper(TProbeClass(), self, "Destroy"_m);
+  });
+  c.method("HandleEvent", [](const Item& self, const Item& nMsg, const Item& wP,
+                             const Item& lP) {
+    if (nMsg.num() == WM_APP && self[W::Cargo].isBlock()) return self[W::Cargo].eval(self);
+    return sendSuper(TProbeClass(), self, "HandleEvent"_m, nMsg, wP, lP);
+  });
+}
+
+namespace {
+
+void CALLBACK endLoop(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
+
+}  // namespace
+
+namespace probe {
+
+Item newProbe(int top, int left, int bottom, int right) {
+  Item none;
+  return callByName("TPROBE", {}).send("New"_m, top, left, bottom, right, "probe", none, none,
+                                       none, none, none, none, none, none, none, none, none,
+                                       none, none, none, none, true);
+}
+
+Item newWindow(std::initializer_list<Item> args) {
+  return sendByName(callByName("TWINDOW", {}), "New", std::vector<Item>(args));
+}
+
+HWND hwndOf(const Item& wnd) {
+  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(wnd[W::hWnd].i64()));
+}
+
+void runInLoop(const Item& wnd, const std::function<void()>& body) {
+  static const std::function<void()>* current = nullptr;
+  static bool ran = false;
+  current = &body;
+  ran = false;
+  wnd[W::Cargo] = block([](const Item& self) {
+    self[W::Cargo] = Item();
+    ran = true;
+    (*current)();
+    call("POSTQUITMESSAGE"_f, 0);
+  });
+  UINT_PTR watchdog = SetTimer(nullptr, 0, 10000, endLoop);
+  PostMessageA(hwndOf(wnd), WM_APP, 0, 0);
+  call("WINRUN"_f, wnd[W::hWnd]);
+  KillTimer(nullptr, watchdog);
+  if (!ran) ADD_FAILURE() << "the loop did not run the body";
+}
+
+std::string callNames(const Item& probe) {
+  std::string names;
+  const Item& calls = probe[P::aCalls];
+  for (std::size_t i = 1; i <= calls.len(); ++i) names += (i > 1 ? " " : "") + calls[i][1].str();
+  return names;
+}
+
+}  // namespace probe
+
+namespace {
+
+// "NAME(arg,arg)" of each recorded call, numbers as integers, logicals .T./.F.
+std::string describeCalls(const Item& probe) {
+  std::string text;
+  const Item& calls = probe[P::aCalls];
+  for (std::size_t i = 1; i <= calls.len(); ++i) {
+    const Item& call = calls[i];
+    if (i > 1) text += " ";
+    text += call[1].str() + "(";
+    for (std::size_t a = 2; a <= call.len(); ++a) {
+      const Item& v = call[a];
+      if (a > 2) text += ",";
+      if (v.isLogical()) text += v.log() ? ".T." : ".F.";
+      else if (v.isNumeric()) text += std::to_string(v.i64());
+      else text += v.valType();
+    }
+    text += ")";
+  }
+  return text;
+}
+
+TEST(Dispatch, EachMappedMessageReachesItsMethodWithDecodedArguments) {
+  Item probe = newProbe();
+  probe[P::xAnswer] = 0;
+  HWND hWnd = hwndOf(probe);
+  MINMAXINFO mmi{};
+  NMHDR nmhdr{};
+  HELPINFO help{};
+  help.cbSize = sizeof help;
+  DRAWITEMSTRUCT dis{};
+  MEASUREITEMSTRUCT mis{};
+  auto address = [](const void* p) { return std::to_string(std::int32_t(reinterpret_cast<std::intptr_t>(p))); };
+
+  struct Case {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::string expected;
+  } cases[] = {
+      {WM_MOVE, 0, MAKELPARAM(-20, -30), "MOVED(-30,-20)"},
+      {WM_MOVE, 0, MAKELPARAM(640, 480), "MOVED(480,640)"},
+      {WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(300, 200), "RESIZE(2,300,200)"},
+      {WM_SETFOCUS, 1234, 0, "GOTFOCUS(1234)"},
+      {WM_KILLFOCUS, 77, 0, "LOSTFOCUS(77)"},
+      {WM_PAINT, 0, 0, "BEGINPAINT() PAINT() ENDPAINT()"},
+      {WM_CLOSE, 5, 0, "CLOSE(5)"},
+      {WM_QUERYENDSESSION, 0, 0, "QUERYENDSESSION()"},
+      {WM_ERASEBKGND, 99, 0, "ERASEBKGND(99)"},
+      {WM_GETMINMAXINFO, 0, LPARAM(&mmi), "GETMINMAXINFO(" + address(&mmi) + ")"},
+      {WM_DRAWITEM, 7, LPARAM(&dis), "DRAWITEM(7," + address(&dis) + ")"},
+      {WM_MEASUREITEM, 8, LPARAM(&mis), "MEASUREITEM(8," + address(&mis) + ")"},
+      {WM_QUERYDRAGICON, 0, 0, "QUERYDRAGICON()"},
+      {WM_COMMNOTIFY, 3, 4, "COMMNOTIFY(3,4)"},
+      {WM_NOTIFY, 9, LPARAM(&nmhdr), "NOTIFY(9," + address(&nmhdr) + ")"},
+      {WM_HELP, 0, LPARAM(&help), "HELP(0," + address(&help) + ")"},
+      {WM_NCACTIVATE, 1, 0, "NCACTIVATE(.T.)"},
+      {WM_NCACTIVATE, 0, 0, "NCACTIVATE(.F.)"},
+      {WM_GETDLGCODE, 13, 0, "GETDLGCODE(13)"},
+      {WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(-5, 300), "NCMOUSEMOVE(2,300,-5)"},
+      {WM_KEYDOWN, 65, 0x1E0001, "KEYDOWN(65,1966081)"},
+      {WM_CHAR, 97, 0x1E0001, "KEYCHAR(97,1966081)"},
+      {WM_COMMAND, MAKEWPARAM(100, 1), 0, "COMMAND(65636,0)"},
+      {WM_SYSCOMMAND, SC_CLOSE, 0, "SYSCOMMAND(61536,0)"},
+      {WM_TIMER, 42, 0, "TIMER(42,0)"},
+      {WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 17), 0, "HSCROLL(1114117,0)"},
+      {WM_VSCROLL, SB_LINEDOWN, 0, "VSCROLL(1,0)"},
+      {WM_INITMENUPOPUP, 555, MAKELPARAM(3, 1), "INITMENUPOPUP(555,3,.T.)"},
+      {WM_INITMENUPOPUP, 555, MAKELPARAM(3, 0), "INITMENUPOPUP(555,3,.F.)"},
+      // The flags of the menu messages come from the high word of wParam.
+      {WM_MENUSELECT, MAKEWPARAM(20001, MF_POPUP | MF_HILITE), 777, "MENUSELECT(20001,144,777)"},
+      {WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0, "MENUSELECT(0,65535,0)"},
+      {WM_MENUCHAR, MAKEWPARAM('x', MF_POPUP), 888, "MENUCHAR(120,16,888)"},
+      {WM_CTLCOLOREDIT, 11, 22, "CTLCOLOR(22,11)"},
+      {WM_CTLCOLORLISTBOX, 11, 22, "CTLCOLOR(22,11)"},
+      {WM_CTLCOLORSTATIC, 11, 22, "CTLCOLOR(22,11)"},
+      {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 100), "LBUTTONDOWN(100,50,1)"},
+      {WM_MOUSEMOVE, 0, MAKELPARAM(-20, -30), "MOUSEMOVE(-30,-20,0)"},
+      {WM_LBUTTONUP, 0, MAKELPARAM(-1, 5), "LBUTTONUP(5,-1,0)"},
+      {WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(7, 8), "LDBLCLICK(8,7,1)"},
+      {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(9, -10), "RBUTTONDOWN(-10,9,2)"},
+      {WM_RBUTTONUP, MK_SHIFT, MAKELPARAM(11, 12), "RBUTTONUP(12,11,4)"},
+      {WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(13, 14), "MBUTTONDOWN(14,13,16)"},
+      {WM_MBUTTONUP, MK_CONTROL, MAKELPARAM(32767, -32768), "MBUTTONUP(-32768,32767,8)"},
+      {WM_MOUSEWHEEL, MAKEWPARAM(8, -120), MAKELPARAM(400, -10), "MOUSEWHEEL(8,-120,400,-10)"},
+      {WM_MOUSEWHEEL, MAKEWPARAM(0, 240), MAKELPARAM(-3, 2000), "MOUSEWHEEL(0,240,-3,2000)"},
+      {WM_DROPFILES, 66, 0, "DROPFILES(66)"},
+      {WM_QUERYNEWPALETTE, 0, 0, "QUERYNEWPALETTE()"},
+      {WM_PALETTECHANGED, 33, 0, "PALETTECHANGED(33)"},
+      {WM_DDE_INITIATE, 44, MAKELPARAM(0xC001, 0xC002), "DDEINITIATE(44,49153,49154)"},
+      {WM_DDE_TERMINATE, 44, 0, "DDETERMINATE(44)"},
+      {WM_DDE_ACK, 44, 55, "DDEACK(44,55)"},
+      {WM_DDE_EXECUTE, 44, 56, "DDEEXECUTE(44,56)"},
+      {UM_DRAWITEM, 5, 6, "DRAWITEM(5,6)"},
+      {UM_HELPF1, 0, 0, "HELPF1()"},
+      {UM_DROPOVER, 1, MAKELPARAM(-7, 40), "DROPOVER(-7,40,2686969)"},
+      {UM_ASYNCSELECT, 3, 4, "ASYNCSELECT(3,4)"},
+      {UM_TASKBAR, 1, WM_LBUTTONDOWN, "TASKBAR(1,513)"},
+      // Not mapped: no method at all.
+      {WM_KEYUP, 65, 0, ""},
+      {UM_CLICK, 0, 0, ""},
+      {WM_USER + 100, 1, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected.empty() ? "message " + std::to_string(c.msg) : c.expected);
+    probe[P::aCalls] = Item::array();
+    SendMessageA(hWnd, c.msg, c.wParam, c.lParam);
+    EXPECT_EQ(describeCalls(probe), c.expected);
+  }
+  DestroyWindow(hWnd);
+}
+
+TEST(Dispatch, HandlerResultsAndThePreviousProcedure) {
+  Item probe = newProbe();
+  HWND hWnd = hwndOf(probe);
+  // Put a recording procedure between the forwarder and the class procedure:
+  // it becomes the window's nOldProc.
+  probe.send("UnLink"_m);
+  MessageRecorder recorder(hWnd);
+  probe.send("Link"_m);
+
+  struct Case {
+    const char* name;
+    Item answer;
+    LRESULT result;
+    bool previousRuns;
+  } cases[] = {
+      {"NIL", Item(), 0, true},
+      {"7", 7, 7, false},
+      {"1.7", 1.7, 1, false},
+      {"-3.9", -3.9, -3, false},
+      {".T.", true, 0, false},
+      {".F.", false, 0, false},
+      {"date", Item::date(2451545), 2451545, false},
+      {"text", "x", 0, false},
+      {"2^32 + 5", Item(std::int64_t(4294967301LL)), 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    probe[P::xAnswer] = c.answer;
+    recorder.clear();
+    EXPECT_EQ(SendMessageA(hWnd, WM_COMMNOTIFY, 1, 2), c.result);
+    EXPECT_EQ(recorder.count(WM_COMMNOTIFY), c.previousRuns ? 1 : 0);
+  }
+
+  // A message the dispatcher does not know goes to the previous procedure.
+  recorder.clear();
+  SendMessageA(hWnd, WM_KEYUP, 65, 0);
+  EXPECT_EQ(recorder.count(WM_KEYUP), 1);
+
+  // Destroy unlinks the window inside its own WM_DESTROY: nOldProc is read
+  // after the handler, so that WM_DESTROY goes to DefWindowProc, not to the
+  // procedure that was there before.
+  recorder.clear();
+  probe[P::aCalls] = Item::array();
+  DestroyWindow(hWnd);
+  EXPECT_EQ(callNames(probe), "DESTROY");
+  EXPECT_EQ(recorder.count(WM_DESTROY), 0);
+  EXPECT_EQ(recorder.count(WM_NCDESTROY), 1);
+  EXPECT_EQ(probe[W::hWnd].i64(), 0);
+}
+
+TEST(Dispatch, SlotsThatHoldNoObjectAndUnlinkedWindows) {
+  Item probe = newProbe();
+  HWND hWnd = hwndOf(probe);
+  LONG_PTR slot = GetWindowLongPtrA(hWnd, GWLP_USERDATA);
+  ASSERT_GT(slot, 0);
+  EXPECT_TRUE(call("GETALLWIN"_f)[std::size_t(slot)].sameAs(probe));
+  struct Case {
+    const char* name;
+    LONG_PTR userData;
+  } cases[] = {{"slot 0", 0}, {"past the table", 60000}};
+  // With a slot that holds no object the message goes to DefWindowProc: for
+  // WM_GETTEXTLENGTH that is the caption's length.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    probe[P::aCalls] = Item::array();
+    SetWindowLongPtrA(hWnd, GWLP_USERDATA, c.userData);
+    EXPECT_EQ(SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0), LRESULT(5));  // "probe"
+    SendMessageA(hWnd, WM_TIMER, 1, 0);
+    EXPECT_EQ(callNames(probe), "");
+  }
+  SetWindowLongPtrA(hWnd, GWLP_USERDATA, slot);
+  SendMessageA(hWnd, WM_TIMER, 1, 0);
+  EXPECT_EQ(callNames(probe), "TIMER");
+  DestroyWindow(hWnd);
+}
+
+TEST(Dispatch, AnErrorInAHandlerGoesOnInTheCallerAfterWindowsReturns) {
+  Item probe = newProbe();
+  probe[W::Cargo] = block([](const Item&) { breakWith("from the handler"); });
+  Item recovered;
+  sequence([&] { call("SENDMESSAGE"_f, probe[W::hWnd], WM_APP, 0, 0); },
+           [&](const Item& v) { recovered = v; });
+  EXPECT_EQ(recovered.str(), "from the handler");
+  DestroyWindow(hwndOf(probe));
+}
+
+}  // namespace

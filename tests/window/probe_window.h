@@ -1,0 +1,34 @@
+// TProbe: a TWindow whose message methods record each call {cMethod, args...}
+// in aCalls and answer xAnswer, and whose HandleEvent runs its Cargo block for
+// WM_APP.  Defined in dispatch_test.cpp.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "corvane/runtime.h"
+#include "corvane/window.h"
+
+using namespace cz;
+
+CZ_DATA(TProbe, TWindow, aCalls, xAnswer);
+
+namespace probe {
+
+using W = TWindowData;
+using P = TProbeData;
+
+// A hidden top-level probe window (pixel coordinates).
+Item newProbe(int top = 10, int left = 10, int bottom = 110, int right = 210);
+// A plain TWindow with the given keyword-free constructor arguments.
+Item newWindow(std::initializer_list<Item> args);
+HWND hwndOf(const Item& wnd);
+// Runs body inside WINRUN with wnd as the application window, and ends the
+// loop after it (or after 10 s, should the body hang).
+void runInLoop(const Item& wnd, const std::function<void()>& body);
+// The recorded call names, in order.
+std::string callNames(const Item& probe);
+
+}  // namespace probe
