@@ -1,10 +1,9 @@
 // The cost of the run time's ways of calling code, as ratios to a direct C++
 // call doing the same work, measured side by side in one run.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 
+#include "best_time.h"
 #include "corvane/runtime.h"
 
 using namespace cz;
@@ -24,18 +23,6 @@ namespace {
 
 [[gnu::noinline]] Item directAdd(const Item& a, const Item& b) { return Item(1) + a + b; }
 
-// The best of several rounds, in nanoseconds per call.
-double nsPerCall(const std::function<void()>& body, int calls) {
-  double best = 1e300;
-  for (int round = 0; round < 7; ++round) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) body();
-    std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count() / calls);
-  }
-  return best;
-}
-
 }  // namespace
 
 int main() {
@@ -46,7 +33,7 @@ int main() {
   std::vector<Item> args = {one, two};
   volatile std::int64_t sink = 0;
 
-  double direct = nsPerCall([&] { sink = sink + directAdd(one, two).i64(); }, calls);
+  double direct = bestNsPer([&] { sink = sink + directAdd(one, two).i64(); }, calls);
   struct Row {
     const char* what;
     std::function<void()> body;
@@ -58,7 +45,7 @@ int main() {
   };
   std::printf("direct C++ call: %.1f ns\n", direct);
   for (const Row& r : rows) {
-    double ns = nsPerCall(r.body, calls);
+    double ns = bestNsPer(r.body, calls);
     std::printf("%-30s %7.1f ns  %5.2f x direct\n", r.what, ns, ns / direct);
   }
   return sink == 0 ? 1 : 0;

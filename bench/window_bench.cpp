@@ -5,11 +5,10 @@
 #include <windows.h>
 #include <windowsx.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 
+#include "best_time.h"
 #include "corvane/runtime.h"
 #include "corvane/window.h"
 
@@ -26,18 +25,6 @@ LRESULT CALLBACK rawProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return DefWindowProcA(hWnd, msg, wParam, lParam);
-}
-
-// The best of several rounds, in nanoseconds per message.
-double nsPerMessage(const std::function<void()>& body, int messages) {
-  double best = 1e300;
-  for (int round = 0; round < 7; ++round) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < messages; ++i) body();
-    std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count() / messages);
-  }
-  return best;
 }
 
 }  // namespace
@@ -61,9 +48,9 @@ int main() {
   HWND linked = reinterpret_cast<HWND>(std::uintptr_t(wnd[W::hWnd].i64()));
 
   const LPARAM where = MAKELPARAM(12, 34);
-  double rawNs = nsPerMessage([&] { SendMessageA(raw, WM_LBUTTONDOWN, MK_LBUTTON, where); },
+  double rawNs = bestNsPer([&] { SendMessageA(raw, WM_LBUTTONDOWN, MK_LBUTTON, where); },
                               messages);
-  double roadNs = nsPerMessage([&] { SendMessageA(linked, WM_LBUTTONDOWN, MK_LBUTTON, where); },
+  double roadNs = bestNsPer([&] { SendMessageA(linked, WM_LBUTTONDOWN, MK_LBUTTON, where); },
                                messages);
   std::printf("raw window procedure:            %8.0f ns per message\n", rawNs);
   std::printf("through the window object's road: %8.0f ns per message\n", roadNs);
