@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "object_helpers.h"
 #include "shared_objects.h"
 
 namespace cz {
@@ -39,7 +40,6 @@ const Item& brushCache() {
   return cache;
 }
 
-bool empty(const Item& v) { return call("EMPTY"_f, v).log(); }
 bool fileExists(const Item& name) { return name.isString() && call("FILE"_f, name).log(); }
 
 // The brush of a bitmap the brush now owns; NIL when there is no bitmap.

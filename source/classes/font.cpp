@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "object_helpers.h"
 #include "shared_objects.h"
 
 namespace cz {
@@ -42,24 +43,13 @@ constexpr StockFont kStockFonts[] = {
     {"DEVICE_DEFAULT_FONT", 14}, {"SYSTEM_FIXED_FONT", 16},
 };
 
-std::string upper(const Item& text) {
-  std::string s = text.str();
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
 // The GetStockObject index a face name selects; 0 for a face of its own.
 int stockIndex(const Item& face) {
-  std::string name = upper(face);
+  std::string name = upper(face.str());
   for (const StockFont& s : kStockFonts)
     if (name == s.name) return s.index;
   return 0;
 }
-
-bool empty(const Item& v) { return call("EMPTY"_f, v).log(); }
-
-Item orDefault(const Item& v, Item def) { return v.isNil() ? def : v; }
 
 // The font's LogFontArray, in the field order of a LOGFONT.
 Item logFontOf(const Item& self) {
@@ -94,7 +84,7 @@ Item TFont_New(Frame& f) {
   if (self[F::nCount].isNil()) self[F::nCount] = 0;
   if (self[F::lDestroy].isNil()) self[F::lDestroy] = true;
 
-  if (upper(face) == "SYSTAHOMA") {
+  if (upper(face.str()) == "SYSTAHOMA") {
     if (height.num() < 0 && height.num() > -12) height = -12;
     face = "TAHOMA";
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "corvane/messages.h"
+#include "object_helpers.h"
 #include "window_methods.h"
 
 using namespace cz;
@@ -12,7 +13,6 @@ using W = TWindowData;
 
 namespace {
 
-bool isSet(const Item& v) { return !v.isNil(); }
 bool sameHandle(const Item& a, const Item& b) { return a.num() == b.num(); }
 
 // The block's answer to the arguments, NIL when the block is not set.
@@ -25,12 +25,6 @@ Item evalIfSet(const Item& block, A&&... args) {
 // levels up the call stack, and the window.
 Item evalKeyBlock(const Item& block, const Item& self) {
   return block.eval(call("PROCNAME"_f, 4), call("PROCLINE"_f, 4), self);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
 }
 
 std::string classNameOf(const Item& hWnd) { return call("GETCLASSNAME"_f, hWnd).str(); }
@@ -203,7 +197,7 @@ Item TWindow_DrawItem(Frame& f) {
   if (!isSet(item)) item = itemOf(self[W::oMenu], call("GETDRAWITEM"_f, pDrawItem));
   if (isSet(item)) {
     Item prompt = item.send("cPrompt"_m);
-    if (call("EMPTY"_f, prompt).log()) prompt = "";
+    if (empty(prompt)) prompt = "";
     Item hMenu = isSet(self[W::oMenu]) ? self[W::oMenu].send("hMenu"_m) : Item(0);
     bool look2007 = item.send("oMenu"_m).send("l2007"_m).log();
     return look2007 ? call("MENUDRAW2007"_f, pDrawItem, prompt, hMenu,
@@ -239,7 +233,7 @@ Item TWindow_MeasureItem(Frame& f) {
   }
   if (isSet(item)) {
     Item prompt = item.send("cPrompt"_m);
-    bool separator = call("EMPTY"_f, prompt).log();
+    bool separator = empty(prompt);
     double width = separator ? 0
                              : 0.9 * call("GETTEXTWIDTH"_f, 0,
                                           call("STRTRAN"_f, prompt, "&", "")).num();
@@ -478,7 +472,7 @@ Item TWindow_GotFocus(Frame& f) {
   if (focus.num() != 0) {
     if (contains(Item(upper(classNameOf(focus))), "SYSTABCONTROL32,TPAGES").log()) {
       Item folder = controlWithHandle(controls, focus);
-      if (folder.isObject() && !call("EMPTY"_f, folder.send("ADIALOGS"_m)).log())
+      if (folder.isObject() && !empty(folder.send("ADIALOGS"_m)))
         call("SETFOCUS"_f, currentPage(folder).send("hCtlFocus"_m));
     } else {
       call("SETFOCUS"_f, focus);
@@ -493,7 +487,7 @@ Item TWindow_GotFocus(Frame& f) {
 Item TWindow_LostFocus(Frame& f) {
   const Item& self = f.self();
   self[W::lFocused] = false;
-  if (call("EMPTY"_f, self[W::bLostFocus]).log()) return Item();
+  if (empty(self[W::bLostFocus])) return Item();
   return self[W::bLostFocus].eval(self, f[1]);
 }
 

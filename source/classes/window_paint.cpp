@@ -6,15 +6,13 @@
 #include "corvane/font.h"
 #include "corvane/messages.h"
 #include "corvane/rect.h"
+#include "object_helpers.h"
 #include "window_methods.h"
 
 using namespace cz;
 using W = TWindowData;
 
 namespace {
-
-bool isSet(const Item& v) { return !v.isNil(); }
-Item orDefault(const Item& v, Item def) { return v.isNil() ? def : v; }
 
 // The DC of the window while a drawing method runs: GetDC ... ReleaseDC.
 class WindowDC {
@@ -34,10 +32,10 @@ Item rectObject(const Item& a) {
   return TRectClass().instance().send("New"_m, a[1], a[2], a[3], a[4]);
 }
 
-// Raises a shared object's holder count (a NIL count counts from `base`).
-void hold(const Item& shared, int base) {
-  Item count = shared.send("nCount"_m);
-  shared.send("_nCount"_m, (count.isNil() ? Item(base) : count) + 1);
+// A holder that takes a shared object without New raises its count (a NIL
+// count counts from 0).
+void hold(const Item& shared) {
+  shared.send("_nCount"_m, orDefault(shared.send("nCount"_m), 0) + 1);
 }
 
 Item showWindow(const Item& self, int how) {
@@ -390,7 +388,7 @@ Item TWindow_SetColor(Frame& f) {
   // brush the window already holds keeps it alive.
   Item brush = f[3];
   if (brush.isObject())
-    hold(brush, 0);
+    hold(brush);
   else
     brush = TBrushClass().instance().send("New"_m, Item(), back, Item());
   if (self[W::oBrush].isObject()) self[W::oBrush].send("End"_m);
@@ -401,7 +399,7 @@ Item TWindow_SetColor(Frame& f) {
 Item TWindow_SetBrush(Frame& f) {
   const Item& self = f.self();
   const Item& brush = f[1];
-  if (brush.isObject()) hold(brush, 0);
+  if (brush.isObject()) hold(brush);
   if (self[W::oBrush].isObject()) self[W::oBrush].send("End"_m);
   self[W::oBrush] = brush;
   return self.send("Refresh"_m);
@@ -416,7 +414,7 @@ Item TWindow_GetFont(Frame& f) {
   if (!isSet(self[W::oFont]) && parent.isObject() && isSet(parent[W::oFont])) {
     const Item& font = self[W::oFont] = parent[W::oFont];
     call("SENDMESSAGE"_f, self[W::hWnd], WM_SETFONT, font.send("hFont"_m));
-    hold(font, 0);
+    hold(font);
     return font;
   }
   if (!isSet(self[W::oFont])) {
@@ -452,7 +450,7 @@ Item TWindow_SetFont(Frame& f) {
     old.send("End"_m);
   if (font.isObject()) {
     self[W::oFont] = font;
-    hold(font, 0);
+    hold(font);
     call("SENDMESSAGE"_f, self[W::hWnd], WM_SETFONT, font.send("hFont"_m));
   }
   return Item();

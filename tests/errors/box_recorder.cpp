@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvane::test {
+namespace cz::test {
 namespace {
 
 BoxRecorder* current = nullptr;
@@ -106,4 +106,4 @@ const char* buttonName(int id)
     }
 }
 
-} // namespace corvane::test
+} // namespace cz::test

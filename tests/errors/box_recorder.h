@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::test {
+namespace cz::test {
 
 class BoxRecorder {
 public:
@@ -43,4 +43,4 @@ private:
 // "OK", "Cancel", ... for a button id; for messages in tests.
 const char* buttonName(int id);
 
-} // namespace corvane::test
+} // namespace cz::test

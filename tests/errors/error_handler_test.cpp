@@ -17,8 +17,8 @@
 #include "gui_test.h"
 
 using namespace cz;
-using corvane::test::BoxRecorder;
-using corvane::test::DialogAnswerer;
+using cz::test::BoxRecorder;
+using cz::test::DialogAnswerer;
 
 namespace {
 
@@ -47,7 +47,7 @@ std::vector<std::string> buttonNames(const std::vector<int>& ids)
 {
     std::vector<std::string> names;
     for (int id : ids)
-        names.push_back(corvane::test::buttonName(id));
+        names.push_back(cz::test::buttonName(id));
     return names;
 }
 

@@ -22,8 +22,8 @@
 #include "gui_test.h"
 
 using namespace cz;
-using corvane::test::BoxRecorder;
-using corvane::test::DialogAnswerer;
+using cz::test::BoxRecorder;
+using cz::test::DialogAnswerer;
 
 namespace {
 
@@ -126,7 +126,7 @@ CZ_EXIT_PROCEDURE(ERRORSAPPEXIT)
         for (const BoxRecorder::Box& b : recorder->boxes()) {
             std::string buttons;
             for (int id : b.buttons)
-                buttons += std::string(buttons.empty() ? "" : " ") + corvane::test::buttonName(id);
+                buttons += std::string(buttons.empty() ? "" : " ") + cz::test::buttonName(id);
             logLine("box " + b.caption + "|" + b.text + "|" + buttons);
         }
     }

@@ -13,8 +13,8 @@
 #include "gui_test.h"
 
 using namespace cz;
-using corvane::test::BoxRecorder;
-using corvane::test::DialogAnswerer;
+using cz::test::BoxRecorder;
+using cz::test::DialogAnswerer;
 
 CZ_DATA(TBoxProbe, HBObject);
 CZ_CLASS(TBoxProbe, HBObject) {}
@@ -43,7 +43,7 @@ std::vector<std::string> names(const std::vector<int>& ids)
 {
     std::vector<std::string> n;
     for (int id : ids)
-        n.push_back(corvane::test::buttonName(id));
+        n.push_back(cz::test::buttonName(id));
     return n;
 }
 
@@ -86,7 +86,7 @@ TEST(MessageBoxes, CaptionTextIconButtonsAndAnswer)
          "Caption", "as given", {"Cancel", "Yes", "No"}, warning, IDCANCEL, IDCANCEL},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.fn) + " " + c.text + " answered " + corvane::test::buttonName(c.answerId));
+        SCOPED_TRACE(std::string(c.fn) + " " + c.text + " answered " + cz::test::buttonName(c.answerId));
         Shown s = show(c.fn, c.args, c.answerId);
         ASSERT_EQ(s.boxes, 1u);
         EXPECT_EQ(s.box.caption, c.caption);
@@ -104,10 +104,10 @@ TEST(MessageBoxes, TheOwnerIsTheActiveWindow)
                                nullptr, GetModuleHandleA(nullptr), nullptr);
     SetForegroundWindow(owner);
     SetActiveWindow(owner);
-    ASSERT_TRUE(corvane::test::pumpUntil([&] { return GetActiveWindow() == owner; }));
+    ASSERT_TRUE(cz::test::pumpUntil([&] { return GetActiveWindow() == owner; }));
     Shown owned = show("MSGINFO", {"owned"}, IDOK);
     DestroyWindow(owner);
-    corvane::test::pumpPending();
+    cz::test::pumpPending();
     Shown free = show("MSGINFO", {"free"}, IDOK);
 
     EXPECT_EQ(owned.box.owner, owner);

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 
-namespace corvane::test {
+namespace cz::test {
 
 void pumpPending()
 {
@@ -220,4 +220,4 @@ void DialogAnswerer::answer(HWND dialog)
     ++count_;
 }
 
-} // namespace corvane::test
+} // namespace cz::test

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace corvane::test {
+namespace cz::test {
 
 // Dispatches queued messages until cond() holds or timeoutMs pass; answers cond().
 bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
@@ -102,4 +102,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace corvane::test
+} // namespace cz::test

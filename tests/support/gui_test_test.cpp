@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-using namespace corvane::test;
+using namespace cz::test;
 
 namespace {
 

@@ -304,11 +304,11 @@ TEST(DllFunction, AModuleGivenByHandleIsKept) {
 }
 
 TEST(DllFunction, AModuleThatCannotBeLoadedAlertsAtEveryCall) {
-  corvane::test::DialogAnswerer answerer(IDOK);
+  cz::test::DialogAnswerer answerer(IDOK);
   EXPECT_TRUE(call("SYST_MISSINGDLL"_f, 1).isNil());
   EXPECT_TRUE(call("SYST_MISSINGDLL"_f, 2).isNil());
   EXPECT_TRUE(call("SYST_NOMODULE"_f).isNil());
-  std::vector<corvane::test::DialogAnswerer::Answer> answers = answerer.answers();
+  std::vector<cz::test::DialogAnswerer::Answer> answers = answerer.answers();
   ASSERT_EQ(answers.size(), 3u);
   for (int i = 0; i < 2; ++i)
     EXPECT_NE(answers[i].text.find("Error code: 0 loading corvane_no_such.dll"), std::string::npos)

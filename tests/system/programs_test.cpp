@@ -28,7 +28,7 @@ TEST(Programs, RunAndWaitDispatchesWhileItWaits) {
   HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(window, nullptr);
-  corvane::test::MessageRecorder recorder(window);
+  cz::test::MessageRecorder recorder(window);
   constexpr UINT ping = WM_APP + 17;
   PostMessageA(window, ping, 1, 2);
   EXPECT_TRUE(same(call("RUNANDWAIT"_f, "sys_child.exe mark sys_child_ping.txt 0"), 0));
@@ -41,7 +41,7 @@ TEST(Programs, WinExecStartsWithoutWaiting) {
   const std::string mark = "sys_child_started.txt";
   DeleteFileA(mark.c_str());
   EXPECT_GT(call("WINEXEC"_f, "sys_child.exe mark " + mark + " 0").i64(), 31);
-  EXPECT_TRUE(corvane::test::pumpUntil([&] { return exists(mark); }, 20000));
+  EXPECT_TRUE(cz::test::pumpUntil([&] { return exists(mark); }, 20000));
   Sleep(200);  // let the child close the file
   DeleteFileA(mark.c_str());
   EXPECT_LE(call("WINEXEC"_f, "corvane_no_such_program.exe", SW_HIDE).i64(), 31);

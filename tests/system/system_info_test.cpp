@@ -88,7 +88,7 @@ public:
     ShowWindow(windows_[0], SW_SHOW);
     SetActiveWindow(windows_[0]);
     SetWindowPos(windows_[0], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    corvane::test::pumpPending();
+    cz::test::pumpPending();
   }
   ~TaskWindows() {
     for (HWND h : windows_) DestroyWindow(h);

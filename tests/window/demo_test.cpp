@@ -9,9 +9,9 @@
 
 #include "gui_test.h"
 
-using corvane::test::captureClient;
-using corvane::test::Pixels;
-using corvane::test::pumpUntil;
+using cz::test::captureClient;
+using cz::test::Pixels;
+using cz::test::pumpUntil;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "probe_window.h"
 
 using namespace probe;
-using corvane::test::MessageRecorder;
+using cz::test::MessageRecorder;
 
 namespace {
 

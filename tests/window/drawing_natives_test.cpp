@@ -112,7 +112,7 @@ TEST(Rectangles, WindowRectanglesAsRowColumnArrays) {
 TEST(Rectangles, InvalidateRectTakesAnAreaAndAnEraseFlag) {
   Windows w;
   UpdateWindow(w.top);
-  corvane::test::pumpPending();
+  cz::test::pumpPending();
   RECT update{};
   ASSERT_FALSE(GetUpdateRect(w.top, &update, FALSE));
   call("INVALIDATERECT"_f, itemOf(w.top), Item::array({10, 20, 30, 50}));
@@ -149,7 +149,7 @@ struct Canvas {
     DeleteDC(dc);
   }
   Item h() const { return itemOf(dc); }
-  corvane::test::Pixels pixels() const { return corvane::test::captureDC(dc, 60, 40); }
+  cz::test::Pixels pixels() const { return cz::test::captureDC(dc, 60, 40); }
 };
 
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0, kRed = 0xFF0000;

@@ -288,7 +288,7 @@ TEST(FontDialog, ChooseFontAnswersTheChosenFontOrNothing) {
   Item initial = Item::array({-21, 0, 0, 0, 700, true, false, false, 0, 0, 0, 0, 0,
                               "Courier New"});
   {
-    corvane::test::DialogAnswerer ok(IDOK);
+    cz::test::DialogAnswerer ok(IDOK);
     Item chosen = call("CHOOSEFONT"_f, initial);
     ASSERT_EQ(ok.count(), 1);
     ASSERT_EQ(chosen.len(), 14u);
@@ -300,14 +300,14 @@ TEST(FontDialog, ChooseFontAnswersTheChosenFontOrNothing) {
   {
     // Flags of the caller's own replace all: without CF_INITTOLOGFONTSTRUCT
     // the dialog does not start from the given font.
-    corvane::test::DialogAnswerer ok(IDOK);
+    cz::test::DialogAnswerer ok(IDOK);
     Item chosen = call("CHOOSEFONT"_f, initial, Item(), 0, 1);
     ASSERT_EQ(ok.count(), 1);
     EXPECT_NE(chosen[14].str(), "Courier New");
     EXPECT_FALSE(chosen[6].log());
   }
   {
-    corvane::test::DialogAnswerer cancel(IDCANCEL);
+    cz::test::DialogAnswerer cancel(IDCANCEL);
     Item colour = 255;
     Item chosen = call("CHOOSEFONT"_f, initial, ref(colour));
     ASSERT_EQ(cancel.count(), 1);
@@ -321,13 +321,13 @@ TEST(FontDialog, ChooseAnswersANewFontAndEndsTheOldOne) {
   Item font = newFont({"Courier New", 0, -21});
   HFONT old = hfontOf(font);
   {
-    corvane::test::DialogAnswerer cancel(IDCANCEL);
+    cz::test::DialogAnswerer cancel(IDCANCEL);
     EXPECT_TRUE(font.send("Choose"_m).sameAs(font));
   }
   EXPECT_TRUE(isFont(old));
   Item chosen;
   {
-    corvane::test::DialogAnswerer ok(IDOK);
+    cz::test::DialogAnswerer ok(IDOK);
     Item colour = 0;
     chosen = font.send("Choose"_m, ref(colour));
     ASSERT_EQ(ok.count(), 1);
@@ -340,7 +340,7 @@ TEST(FontDialog, ChooseAnswersANewFontAndEndsTheOldOne) {
 
   // New with the dialog flag: the chosen font's fields.
   {
-    corvane::test::DialogAnswerer ok(IDOK);
+    cz::test::DialogAnswerer ok(IDOK);
     Item fromDialog = newFont({Item(), Item(), Item(), true});
     ASSERT_EQ(ok.count(), 1);
     EXPECT_FALSE(fromDialog[F::cFaceName].str().empty());

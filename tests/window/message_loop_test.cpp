@@ -7,7 +7,7 @@
 #include "probe_window.h"
 
 using namespace probe;
-using corvane::test::pumpPending;
+using cz::test::pumpPending;
 
 namespace {
 

@@ -46,7 +46,7 @@ TEST(PaletteRegistry, ForegroundRecordFlagAndRepaints) {
   HBITMAP ba = CreateCompatibleBitmap(screen, 4, 4), bb = CreateCompatibleBitmap(screen, 4, 4),
           bare = CreateCompatibleBitmap(screen, 4, 4);
   ReleaseDC(nullptr, screen);
-  corvane::test::pumpPending();
+  cz::test::pumpPending();
 
   // Before any palette bitmap: no foreground, nothing to realize.
   EXPECT_TRUE(call("SETFOREBMP"_f, itemOf(ba), itemOf(pa)).isNil());

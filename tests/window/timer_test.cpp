@@ -6,7 +6,7 @@
 #include "probe_window.h"
 
 using namespace probe;
-using corvane::test::pumpUntil;
+using cz::test::pumpUntil;
 using T = TTimerData;
 
 namespace {

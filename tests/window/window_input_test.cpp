@@ -15,9 +15,9 @@
 #include "probe_window.h"
 
 using namespace probe;
-using corvane::test::MessageRecorder;
-using corvane::test::pumpPending;
-using corvane::test::pumpUntil;
+using cz::test::MessageRecorder;
+using cz::test::pumpPending;
+using cz::test::pumpUntil;
 using graphics::itemOf;
 
 // A window that records what its own methods get (aLog) and answers the

@@ -11,11 +11,11 @@
 #include "probe_window.h"
 
 using namespace probe;
-using corvane::test::captureClient;
-using corvane::test::MessageRecorder;
-using corvane::test::pumpPending;
-using corvane::test::pumpUntil;
-using corvane::test::rgbOf;
+using cz::test::captureClient;
+using cz::test::MessageRecorder;
+using cz::test::pumpPending;
+using cz::test::pumpUntil;
+using cz::test::rgbOf;
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 using namespace probe;
 using cz::test::ErrorCapture;
-using corvane::test::pumpPending;
-using corvane::test::pumpUntil;
+using cz::test::pumpPending;
+using cz::test::pumpUntil;
 
 CZ_DATA(TOnce, TWindow);
 CZ_CLASS(TOnce, TWindow) { c.classData("lRegistered", false); }

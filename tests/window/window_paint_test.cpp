@@ -15,9 +15,9 @@
 #include "probe_window.h"
 
 using namespace probe;
-using corvane::test::captureClient;
-using corvane::test::DialogAnswerer;
-using corvane::test::pumpPending;
+using cz::test::captureClient;
+using cz::test::DialogAnswerer;
+using cz::test::pumpPending;
 using graphics::handleOf;
 using graphics::itemOf;
 using F = TFontData;
@@ -74,14 +74,14 @@ void destroy(const Item& wnd) {
 }
 
 // Repaints the whole window now.
-corvane::test::Pixels repaint(const Item& wnd) {
+cz::test::Pixels repaint(const Item& wnd) {
   HWND h = hwndOf(wnd);
   InvalidateRect(h, nullptr, TRUE);
   UpdateWindow(h);
   return captureClient(h);
 }
 
-constexpr uint32_t rgb(COLORREF c) { return corvane::test::rgbOf(c); }
+constexpr uint32_t rgb(COLORREF c) { return cz::test::rgbOf(c); }
 
 Item newDockProbe(const char* name) {
   Item p = TCzDockProbeClass().instance();
@@ -192,7 +192,7 @@ TEST(WindowPaint, AMinimisedWindowDrawsAnIconInsteadOfItsContents) {
   Item wnd = pixelWindow(40, 40, 140, 240);
   Item painted = Item::array();
   wnd[W::bPainted] = block(with(painted), [](Item& log) { log.push(true); });
-  corvane::test::MessageRecorder recorder(hwndOf(wnd));
+  cz::test::MessageRecorder recorder(hwndOf(wnd));
   wnd.send("Minimize"_m);
   pumpPending();
   ASSERT_TRUE(IsIconic(hwndOf(wnd)));
@@ -318,7 +318,7 @@ TEST(WindowFonts, AFontWindowsGaveTheWindowIsAdoptedNotDeleted) {
 TEST(WindowFonts, ChildSharesTheParentsOwnFontUntilBothEnd) {
   Item parent = pixelWindow(10, 10, 200, 300);
   Item font = TFontClass().instance().send("New"_m, "Arial", 0, -31);
-  corvane::test::MessageRecorder recorder(hwndOf(parent));
+  cz::test::MessageRecorder recorder(hwndOf(parent));
   parent.send("SetFont"_m, font);
   font.send("End"_m);  // the window holds it now
   EXPECT_EQ(font[F::nCount].ni(), 1);
