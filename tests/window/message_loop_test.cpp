@@ -120,16 +120,20 @@ TEST(AccTable, RowsByKeyAndFlags) {
   EXPECT_TRUE(t[TAccTableData::nHandle].isNil());
 }
 
+// The accelerator command that a key pressed in target gives the application
+// window, through SYSREFRESH; 0 when none.
+int commandOfKey(const Item& app, const Item& target, int key) {
+  app[P::aCalls] = Item::array();
+  PostMessageA(hwndOf(target), WM_KEYDOWN, key, 0);
+  call("SYSREFRESH"_f);
+  std::vector<int> ids = acceleratorCommands(app);
+  return ids.empty() ? 0 : ids[0];
+}
+
 TEST(AccTable, EachTableDestroysOnlyItsOwnHandle) {
   Item app = newProbe(), target = newProbe(200, 10, 300, 210);
   Item a = accTable(VK_F5, 301), b = accTable(VK_F6, 302);
-  auto pressed = [&](int key) {
-    app[P::aCalls] = Item::array();
-    PostMessageA(hwndOf(target), WM_KEYDOWN, key, 0);
-    call("SYSREFRESH"_f);
-    std::vector<int> ids = acceleratorCommands(app);
-    return ids.empty() ? 0 : ids[0];
-  };
+  auto pressed = [&](int key) { return commandOfKey(app, target, key); };
   runInLoop(app, [&] {
     a.send("Activate"_m);
     Item firstA = a[TAccTableData::nHandle];
@@ -168,13 +172,7 @@ TEST(AccTable, EachTableDestroysOnlyItsOwnHandle) {
 TEST(AccTable, ATableMadeCurrentDuringSysRefreshStays) {
   Item app = newProbe(), target = newProbe(200, 10, 300, 210);
   Item a = accTable(VK_F5, 301), b = accTable(VK_F6, 302);
-  auto pressed = [&](int key) {
-    app[P::aCalls] = Item::array();
-    PostMessageA(hwndOf(target), WM_KEYDOWN, key, 0);
-    call("SYSREFRESH"_f);
-    std::vector<int> ids = acceleratorCommands(app);
-    return ids.empty() ? 0 : ids[0];
-  };
+  auto pressed = [&](int key) { return commandOfKey(app, target, key); };
   runInLoop(app, [&] {
     a.send("Activate"_m);
     EXPECT_TRUE(call("SYSREFRESH"_f).log());  // empty queue: the table stays
