@@ -104,17 +104,17 @@ struct Entry {
   std::string attributes;
 };
 
-// The entries that match a file specification (a directory, a name, and
+// The entries that match a file mask (a directory, a name, and
 // DOS wildcards in the name), with hidden, system and directory entries
 // only when `wanted` names H, S or D.
-std::vector<Entry> findEntries(std::string spec, std::string_view wanted) {
+std::vector<Entry> findEntries(std::string mask, std::string_view wanted) {
   auto wants = [&wanted](char a) {
     for (char c : wanted)
       if ((c & ~0x20) == a) return true;
     return false;
   };
-  if (spec.empty() || spec.back() == '\\' || spec.back() == '/' || spec.back() == ':')
-    spec += "*.*";
+  if (mask.empty() || mask.back() == '\\' || mask.back() == '/' || mask.back() == ':')
+    mask += "*.*";
   std::vector<Entry> found;
   auto keep = [&](Entry e) {
     bool dir = e.attributes.find('D') != std::string::npos;
@@ -125,7 +125,7 @@ std::vector<Entry> findEntries(std::string spec, std::string_view wanted) {
   };
 #ifdef _WIN32
   __finddata64_t data;
-  intptr_t h = _findfirst64(spec.c_str(), &data);
+  intptr_t h = _findfirst64(mask.c_str(), &data);
   if (h == -1) return found;
   do {
     Entry e{data.name, std::int64_t(data.size), std::time_t(data.time_write), ""};
@@ -138,9 +138,9 @@ std::vector<Entry> findEntries(std::string spec, std::string_view wanted) {
   } while (_findnext64(h, &data) == 0);
   _findclose(h);
 #else
-  std::size_t slash = spec.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : spec.substr(0, slash + 1);
-  std::string pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
+  std::size_t slash = mask.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : mask.substr(0, slash + 1);
+  std::string pattern = slash == std::string::npos ? mask : mask.substr(slash + 1);
   if (pattern == "*.*") pattern = "*";  // as DOS reads it: any name
   DIR* d = ::opendir(dir.c_str());
   if (!d) return found;
@@ -269,8 +269,8 @@ CZ_FUNCTION(MEMOWRIT) {
 // for each match; "D", "H" and "S" add directories, hidden and system files.
 CZ_FUNCTION(DIRECTORY) {
   Item list = Item::array();
-  std::string spec = f[1].isString() ? f[1].str() : std::string();
-  for (Entry& e : findEntries(spec, f[2].sv())) {
+  std::string mask = f[1].isString() ? f[1].str() : std::string();
+  for (Entry& e : findEntries(mask, f[2].sv())) {
     LocalTime written = localTime(e.written);
     list.push(Item::array({e.name, Item::integer(e.size, 0), Item::date(written.julian),
                            formatTime(written.milliseconds, "hh:mm:ss"), e.attributes}));
