@@ -45,7 +45,7 @@ constexpr StockFont kStockFonts[] = {
 
 // The GetStockObject index a face name selects; 0 for a face of its own.
 int stockIndex(const Item& face) {
-  std::string name = upper(face.str());
+  std::string name = upperCase(face.str());
   for (const StockFont& s : kStockFonts)
     if (name == s.name) return s.index;
   return 0;
@@ -84,7 +84,7 @@ Item TFont_New(Frame& f) {
   if (self[F::nCount].isNil()) self[F::nCount] = 0;
   if (self[F::lDestroy].isNil()) self[F::lDestroy] = true;
 
-  if (upper(face.str()) == "SYSTAHOMA") {
+  if (upperCase(face.str()) == "SYSTAHOMA") {
     if (height.num() < 0 && height.num() > -12) height = -12;
     face = "TAHOMA";
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "corvane/runtime.h"
+#include "corvane/text.h"
 
 namespace cz {
 
@@ -16,12 +17,5 @@ inline Item orDefault(const Item& v, Item def) { return v.isNil() ? def : v; }
 
 // EMPTY(v)
 inline bool empty(const Item& v) { return call("EMPTY"_f, v).log(); }
-
-// UPPER(s) of an 8-bit text.
-inline std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
 
 }  // namespace cz

@@ -4,6 +4,7 @@
 #include "window_methods.h"
 
 #include "corvane/messages.h"
+#include "corvane/text.h"
 
 #include <cctype>
 #include <string>
@@ -584,9 +585,7 @@ std::vector<std::int64_t> scanParents(const Item& xWnd) {
     hWnd = call("GETPARENT"_f, hWnd);
     if (!hasWindow(hWnd)) break;
     std::string cls = call("GETCLASSNAME"_f, hWnd).str();
-    std::string upper = cls;
-    for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    if (upper.find("BROWSE") != std::string::npos) break;
+    if (upperCase(cls).find("BROWSE") != std::string::npos) break;
     chain.push_back(hWnd.i64());
     bool child = (styleOf(call("GETWINDOWLONG"_f, hWnd, GWL_STYLE)) & WS_CHILD) != 0;
     if (cls == "#32770" && !child) break;

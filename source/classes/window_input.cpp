@@ -48,7 +48,7 @@ Item controlWithHandle(const Item& controls, const Item& hCtl) {
 }
 
 bool isFolderClass(const Item& hWnd) {
-  std::string cls = upper(classNameOf(hWnd));
+  std::string cls = upperCase(classNameOf(hWnd));
   return cls == "SYSTABCONTROL32" || cls == "TPAGES";
 }
 
@@ -253,13 +253,13 @@ Item TWindow_MenuChar(Frame& f) {
   const Item& hMenu = f[3];
   if (!sameHandle(menu.send("hMenu"_m), hMenu)) menu = menu.send("GetSubMenu"_m, hMenu);
   if (!menu.isObject()) return Item();
-  std::string wanted = upper(std::string(1, char(f[1].nl() & 0xFF)));
+  std::string wanted = upperCase(std::string(1, char(f[1].nl() & 0xFF)));
   Item items = menu.send("aItems"_m);
   for (std::size_t i = 1; items.isArray() && i <= items.len(); ++i) {
     std::string prompt = items[i].send("cPrompt"_m).str();
     std::size_t amp = prompt.find('&');
     if (amp == std::string::npos || amp + 1 >= prompt.size()) continue;
-    if (upper(prompt.substr(amp + 1, 1)) == wanted)
+    if (upperCase(prompt.substr(amp + 1, 1)) == wanted)
       return call("NMAKELONG"_f, Item(std::int64_t(i - 1)), 2);
   }
   return 0;
@@ -470,7 +470,7 @@ Item TWindow_GotFocus(Frame& f) {
   const Item& focus = self[W::hCtlFocus];
   const Item& controls = self[W::aControls];
   if (focus.num() != 0) {
-    if (contains(Item(upper(classNameOf(focus))), "SYSTABCONTROL32,TPAGES").log()) {
+    if (contains(Item(upperCase(classNameOf(focus))), "SYSTABCONTROL32,TPAGES").log()) {
       Item folder = controlWithHandle(controls, focus);
       if (folder.isObject() && !empty(folder.send("ADIALOGS"_m)))
         call("SETFOCUS"_f, currentPage(folder).send("hCtlFocus"_m));
@@ -512,7 +512,7 @@ Item TWindow_GoNextCtrl(Frame& f) {
     next = call("NEXTDLGTAB"_f, page[W::oWnd][W::hWnd], page[W::hWnd]);
     self[W::hCtlFocus] = hCtl;
   }
-  if (sameHandle(next, hCtl) && upper(classNameOf(hCtl)) == "EDIT")
+  if (sameHandle(next, hCtl) && upperCase(classNameOf(hCtl)) == "EDIT")
     next = call("NEXTDLGTAB"_f, call("GETPARENT"_f, self[W::hWnd]), self[W::hWnd]);
   if (!sameHandle(next, hCtl)) call("SETFOCUS"_f, next);
   return Item();

@@ -6,31 +6,30 @@
 
 #include "corvane/dll_call.h"
 #include "corvane/runtime.h"
+#include "corvane/text.h"
 
 namespace cz {
 namespace {
 
-std::string upper(std::string_view s) { return call("UPPER"_f, s).str(); }
-std::string allTrim(std::string_view s) { return call("ALLTRIM"_f, s).str(); }
 bool fileExists(const std::string& name) { return call("FILE"_f, name).log(); }
 
 std::string fileDisc(std::string_view file) {
-  return file.size() >= 2 && file[1] == ':' ? upper(file.substr(0, 2)) : std::string();
+  return file.size() >= 2 && file[1] == ':' ? upperCase(file.substr(0, 2)) : std::string();
 }
 
 std::string filePath(std::string_view file) {
   std::size_t slash = file.rfind('\\');
-  if (slash != std::string_view::npos) return upper(file.substr(0, slash + 1));
+  if (slash != std::string_view::npos) return upperCase(file.substr(0, slash + 1));
   std::string disc = fileDisc(file);
   return disc.empty() ? disc : disc + "\\";
 }
 
 std::string fileNoPath(std::string_view file) {
   std::size_t slash = file.rfind('\\');
-  if (slash != std::string_view::npos && slash + 1 < file.size()) return upper(file.substr(slash + 1));
+  if (slash != std::string_view::npos && slash + 1 < file.size()) return upperCase(file.substr(slash + 1));
   std::size_t colon = file.find(':');
-  if (colon != std::string_view::npos) return upper(file.substr(colon + 1));
-  return upper(file);
+  if (colon != std::string_view::npos) return upperCase(file.substr(colon + 1));
+  return upperCase(file);
 }
 
 // The first entry DIRECTORY finds for the name, or NIL.
@@ -55,14 +54,14 @@ CZ_FUNCTION(CFILEMASK) {
 }
 
 CZ_FUNCTION(CFILENOEXT) {
-  std::string name = allTrim(fileNoPath(f[1].sv()));
+  std::string name = std::string(allTrimmed(fileNoPath(f[1].sv())));
   return name.substr(0, name.find('.'));
 }
 
 CZ_FUNCTION(CFILEEXT) {
-  std::string name = allTrim(fileNoPath(f[1].sv()));
+  std::string name = std::string(allTrimmed(fileNoPath(f[1].sv())));
   std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : allTrim(name.substr(dot + 1));
+  return dot == std::string::npos ? std::string() : std::string(allTrimmed(name.substr(dot + 1)));
 }
 
 // The parent directory: CFILEPATH of the path without one trailing "\".
@@ -130,7 +129,7 @@ CZ_FUNCTION(AFINDFILE) {
   for (std::size_t i = 1; i <= entries.len(); ++i) {
     call("SYSREFRESH"_f);
     std::string_view name = entries[i][1].sv();
-    if (upper(name) == upper(file)) found.push(dir + "\\" + file);
+    if (upperCase(name) == upperCase(file)) found.push(dir + "\\" + file);
     if (entries[i][5].sv() == "D" && name != "." && name != "..")
       call("AFINDFILE"_f, file, dir + "\\" + std::string(name), found);
   }

@@ -6,12 +6,12 @@
 // Call-stack levels count as PROCNAME counts them in the caller.  Each
 // function adds 1 for the call level it introduces itself and hands the
 // level down through the run time, so every step is a real call.
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "../classes/ole_auto.h"
 #include "corvane/runtime.h"
+#include "corvane/text.h"
 
 namespace cz {
 namespace {
@@ -103,8 +103,7 @@ CZ_FUNCTION(ASEND) {
 CZ_FUNCTION(CHILDLEVEL) {
   const Item& object = f[1];
   const Item& cls = f[2];
-  std::string other = cls.isObject() ? cls.className() : cls.str();
-  for (char& c : other) c = char(std::toupper(static_cast<unsigned char>(c)));
+  std::string other = upperCase(cls.isObject() ? cls.className() : cls.sv());
   bool related = object.isObject() && (object.send("IsDerivedFrom"_m, cls).log() ||
                                        object.className() == other);
   return related ? 1 : 0;

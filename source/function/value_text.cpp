@@ -9,21 +9,10 @@
 #include "corvane/dates.h"
 #include "corvane/runtime.h"
 #include "corvane/str_val.h"
+#include "corvane/text.h"
 
 namespace cz {
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
-std::string lower(std::string_view s) {
-  std::string l(s);
-  for (char& c : l) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return l;
-}
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -37,7 +26,6 @@ std::string without(std::string_view text, std::string_view chars) {
   return out;
 }
 
-std::string allTrim(const Item& text) { return call("ALLTRIM"_f, text).str(); }
 
 std::string cValToChar(const Item& v) {
   switch (v.type()) {
@@ -45,7 +33,7 @@ std::string cValToChar(const Item& v) {
     case Type::Date: return dtoc(v.julian());
     case Type::Logical: return v.log() ? ".T." : ".F.";
     case Type::Integer:
-    case Type::Double: return allTrim(str(v));
+    case Type::Double: return std::string(allTrimmed(str(v)));
     case Type::Block: return "{|| ... }";
     case Type::Array: return "{ ... }";
     case Type::Object: {
@@ -68,15 +56,15 @@ std::string timePart(const Item& date) {
 // mmm, mm, yyyy, yy, and hh for the time of day.
 std::string datePicture(const Item& date, std::string_view picture) {
   YearMonthDay ymd = ymdFromJulian(date.julian());
-  std::string text = lower(picture);
+  std::string text = lowerCase(picture);
   auto zeros = [](int n, int width) { return call("STRZERO"_f, n, width).str(); };
   replaceAll(text, "dd", zeros(ymd.day, 2));
   std::string month = call("CMONTH"_f, date).str();
   if (text.find("mmmm") != std::string::npos) {
-    replaceAll(text, "mmmm", picture.find("MMMM") != std::string_view::npos ? upper(month) : month);
+    replaceAll(text, "mmmm", picture.find("MMMM") != std::string_view::npos ? upperCase(month) : month);
   } else if (text.find("mmm") != std::string::npos) {
     std::string shortMonth = month.substr(0, 3);
-    replaceAll(text, "mmm", picture.find("MMM") != std::string_view::npos ? upper(shortMonth) : shortMonth);
+    replaceAll(text, "mmm", picture.find("MMM") != std::string_view::npos ? upperCase(shortMonth) : shortMonth);
   } else {
     replaceAll(text, "mm", zeros(ymd.month, 2));
   }
@@ -97,10 +85,10 @@ std::int32_t charToDate(std::string_view text) {
   const bool fourDigitYears = century();
   std::int32_t date = ctod(text);
   if (!date) {
-    s.dateFormat = lower(format).rfind("dd", 0) == 0 ? "mm/dd/yy" : "dd/mm/yy";
+    s.dateFormat = lowerCase(format).rfind("dd", 0) == 0 ? "mm/dd/yy" : "dd/mm/yy";
     date = ctod(text);
   }
-  if (!date && lower(format).rfind("yy", 0) == 0) {
+  if (!date && lowerCase(format).rfind("yy", 0) == 0) {
     s.dateFormat = fourDigitYears ? "mm/dd/yyyy" : "mm/dd/yy";
     date = ctod(text);
   }
@@ -109,7 +97,7 @@ std::int32_t charToDate(std::string_view text) {
 }
 
 bool isWordIn(std::string_view text, std::string_view words) {
-  return words.find("|" + upper(text) + "|") != std::string_view::npos;
+  return words.find("|" + upperCase(text) + "|") != std::string_view::npos;
 }
 
 constexpr std::string_view kTrueWords = "|T|TRUE|YES|VERDADERO|VERO|WAHR|VRAI|VERDADEIRO|";
@@ -142,7 +130,7 @@ CZ_FUNCTION(CVALTOSTR) {
     return cValToChar(value);
   }
   std::string_view picture = f[2].sv();
-  if (value.isDate() && upper(picture) == "@T")
+  if (value.isDate() && upperCase(picture) == "@T")
     return ymdFromJulian(value.julian()).year == 0 ? timePart(value)
                                                    : call("HB_TTOC"_f, value).str();
   if (value.isDate() && !picture.starts_with("@")) return datePicture(value, picture);
@@ -172,7 +160,7 @@ CZ_FUNCTION(DCHARTODATE) { return Item::date(charToDate(f[1].sv())); }
 // xType names ("C", "D", "L", "M", "N") or that a sample value has; with any
 // other type the text's own type is guessed and stored into xType.
 CZ_FUNCTION(UCHARTOVAL) {
-  std::string type = f[2].isString() && f[2].len() == 1 ? upper(f[2].sv()) : std::string();
+  std::string type = f[2].isString() && f[2].len() == 1 ? upperCase(f[2].sv()) : std::string();
   if (type.empty() || std::string_view("CDLMN").find(type[0]) == std::string_view::npos)
     type = f[2].valType();
   if (type == "M") type = "C";
@@ -180,7 +168,7 @@ CZ_FUNCTION(UCHARTOVAL) {
     f.store(2, f[1].valType());
     return f[1];
   }
-  std::string text = allTrim(f[1]);
+  std::string text(allTrimmed(f[1].sv()));
   auto answer = [&](Item value, const char* t) {
     f.store(2, t);
     return value;

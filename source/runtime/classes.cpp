@@ -1,6 +1,6 @@
 #include "corvane/classes.h"
+#include "corvane/text.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -70,16 +70,9 @@ bool Class::derivesFrom(const Class& other) const {
 }
 
 int Class::dataIndex(std::string_view name) const {
-  auto same = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (std::toupper(static_cast<unsigned char>(a[i])) !=
-          std::toupper(static_cast<unsigned char>(b[i])))
-        return false;
-    return true;
-  };
+  std::string wanted = upperCase(name);
   for (std::size_t i = dataNames_.size(); i-- > 0;)
-    if (same(dataNames_[i], name)) return int(i + 1);
+    if (upperCase(dataNames_[i]) == wanted) return int(i + 1);
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "corvane/runtime.h"
 #include "corvane/settings.h"
 #include "corvane/str_val.h"
+#include "corvane/text.h"
 
 namespace cz {
 namespace {
@@ -23,7 +24,6 @@ using G = GetData;
 // The unselected and the enhanced colour of the default colour setting.
 constexpr std::string_view kDefaultColors = "N/W,N/W";
 
-char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool oneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
@@ -32,7 +32,7 @@ bool hasDigitPlace(std::string_view mask) {
   return std::any_of(mask.begin(), mask.end(), isDigitPlace);
 }
 
-bool isLogicalPlace(char c) { return oneOf(upper(c), "LY#"); }
+bool isLogicalPlace(char c) { return oneOf(upperChar(c), "LY#"); }
 
 bool hasLogicalPlace(std::string_view mask) {
   return std::any_of(mask.begin(), mask.end(), isLogicalPlace);
@@ -176,8 +176,8 @@ public:
   // it in; nothing when they refuse it.
   std::optional<char> accept(char c, int p) const {
     Picture pic = picture();
-    char m = std::size_t(p) <= pic.mask.size() ? upper(pic.mask[std::size_t(p - 1)]) : 'X';
-    char u = upper(c);
+    char m = std::size_t(p) <= pic.mask.size() ? upperChar(pic.mask[std::size_t(p - 1)]) : 'X';
+    char u = upperChar(c);
     switch (type()) {
       case 'N':
         if (isDigit(c) || c == '-' || (c == '+' && m != '$' && m != '*') || (c == ' ' && m == '#'))
@@ -261,7 +261,7 @@ public:
       case 'D': return Item::date(dateValue());
       case 'L': {
         int p = first();
-        return p != 0 && oneOf(upper(buffer()[std::size_t(p - 1)]), "TY");
+        return p != 0 && oneOf(upperChar(buffer()[std::size_t(p - 1)]), "TY");
       }
       default: return Item();
     }

@@ -6,6 +6,7 @@
 
 #include "corvane/dates.h"
 #include "corvane/str_val.h"
+#include "corvane/text.h"
 #include "rtl_arguments.h"
 
 namespace cz {
@@ -16,7 +17,23 @@ bool isUpperAscii(char c) { return c >= 'A' && c <= 'Z'; }
 bool isLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 bool isDigitAscii(char c) { return c >= '0' && c <= '9'; }
 
-// RTRIM takes off trailing blanks (spaces only), LTRIM leading white space.
+}  // namespace
+
+char upperChar(char c) { return isLowerAscii(c) ? char(c - 'a' + 'A') : c; }
+char lowerChar(char c) { return isUpperAscii(c) ? char(c - 'A' + 'a') : c; }
+
+std::string upperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = upperChar(c);
+  return out;
+}
+
+std::string lowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lowerChar(c);
+  return out;
+}
+
 std::string_view rightTrimmed(std::string_view s) {
   std::size_t n = s.size();
   while (n > 0 && s[n - 1] == ' ') --n;
@@ -29,14 +46,7 @@ std::string_view leftTrimmed(std::string_view s) {
   return s.substr(i);
 }
 
-std::string mapped(std::string_view s, char (*fn)(char)) {
-  std::string out(s);
-  for (char& c : out) c = fn(c);
-  return out;
-}
-
-char toUpperAscii(char c) { return isLowerAscii(c) ? char(c - 'a' + 'A') : c; }
-char toLowerAscii(char c) { return isUpperAscii(c) ? char(c - 'A' + 'a') : c; }
+namespace {
 
 // A length or count argument as a size, never below 0.
 std::size_t nonNegative(const Item& n) {
@@ -149,7 +159,7 @@ bool firstIs(const Item& v, bool (*test)(char)) {
 
 CZ_FUNCTION(ALLTRIM) {
   if (!f[1].isString()) return argumentError(f, 2022);
-  return leftTrimmed(rightTrimmed(f[1].sv()));
+  return allTrimmed(f[1].sv());
 }
 
 CZ_FUNCTION(LTRIM) {
@@ -169,12 +179,12 @@ CZ_FUNCTION(TRIM) {
 
 CZ_FUNCTION(UPPER) {
   if (!f[1].isString()) return argumentError(f, 1102);
-  return mapped(f[1].sv(), toUpperAscii);
+  return upperCase(f[1].sv());
 }
 
 CZ_FUNCTION(LOWER) {
   if (!f[1].isString()) return argumentError(f, 1103);
-  return mapped(f[1].sv(), toLowerAscii);
+  return lowerCase(f[1].sv());
 }
 
 // SUBSTR(cText, nStart, [nCount]): a negative start counts from the end,

@@ -1,10 +1,11 @@
 #include "corvane/symbol.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <unordered_map>
+
+#include "corvane/text.h"
 
 namespace cz {
 namespace {
@@ -19,17 +20,11 @@ SymbolTable& table() {
   return t;
 }
 
-std::string upper(std::string_view name) {
-  std::string s(name);
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 Symbol& intern(std::string_view name) {
   SymbolTable& t = table();
-  std::string key = upper(name);
+  std::string key = upperCase(name);
   auto it = t.byName.find(key);
   if (it != t.byName.end()) return *it->second;
   Symbol& sym = t.symbols.emplace_back();
@@ -40,7 +35,7 @@ Symbol& intern(std::string_view name) {
 
 Symbol* findSymbol(std::string_view name) {
   SymbolTable& t = table();
-  auto it = t.byName.find(upper(name));
+  auto it = t.byName.find(upperCase(name));
   return it == t.byName.end() ? nullptr : it->second;
 }
 

@@ -7,18 +7,12 @@
 #include "corvane/dates.h"
 #include "corvane/settings.h"
 #include "corvane/str_val.h"
+#include "corvane/text.h"
 #include "rtl_arguments.h"
 
 namespace cz {
 namespace {
 
-char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
-
-std::string upperText(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = upper(c);
-  return out;
-}
 
 // Texts: each template place takes the next character of the value; a
 // literal takes one too unless @R inserts it.  The result ends with the
@@ -28,18 +22,18 @@ std::string transformText(std::string_view value, const Picture& pic) {
   bool toUpper = pic.has('!');
   std::string out;
   if (pic.mask.empty()) {
-    out = toUpper ? upperText(value) : std::string(value);
+    out = toUpper ? upperCase(value) : std::string(value);
   } else {
     std::size_t src = 0, i = 0;
     for (; i < pic.mask.size() && src < value.size(); ++i) {
       char c = pic.mask[i];
       if (c == '!') {
-        out += upper(value[src++]);
+        out += upperChar(value[src++]);
       } else if (c == 'Y' || c == 'y') {
-        char v = upper(value[src++]);
+        char v = upperChar(value[src++]);
         out += v == 'T' || v == 'Y' ? 'Y' : 'N';
       } else if (isTextPlace(c)) {
-        out += toUpper ? upper(value[src]) : value[src];
+        out += toUpper ? upperChar(value[src]) : value[src];
         ++src;
       } else {
         out += c;
@@ -60,7 +54,7 @@ std::string transformLogical(bool value, const Picture& pic) {
   std::string out;
   bool shown = false;
   for (char c : pic.mask) {
-    char u = upper(c);
+    char u = upperChar(c);
     if (u == 'Y' || u == 'L' || u == '#') {
       out += shown ? ' ' : u == 'Y' ? (value ? 'Y' : 'N') : (value ? 'T' : 'F');
       shown = true;
@@ -149,7 +143,7 @@ std::string dateFormatOf(const Picture& pic) {
 }
 
 bool Picture::has(char function) const {
-  return functions.find(upper(function)) != std::string::npos;
+  return functions.find(upperChar(function)) != std::string::npos;
 }
 
 Picture parsePicture(std::string_view text) {
@@ -160,7 +154,7 @@ Picture parsePicture(std::string_view text) {
   }
   std::size_t i = 1;
   for (; i < text.size() && text[i] != ' '; ++i) {
-    char c = upper(text[i]);
+    char c = upperChar(text[i]);
     pic.functions += c;
     if (c == 'S') {
       int width = 0;
@@ -175,7 +169,7 @@ Picture parsePicture(std::string_view text) {
 }
 
 bool isTextPlace(char c) {
-  switch (upper(c)) {
+  switch (upperChar(c)) {
     case 'A': case 'N': case 'X': case '9': case '#': case '!': case 'L': case 'Y': return true;
     default: return false;
   }

@@ -6,6 +6,7 @@
 
 #include "corvane/dbf.h"
 #include "corvane/runtime.h"
+#include "corvane/text.h"
 
 namespace cz {
 namespace {
@@ -40,12 +41,6 @@ Areas& areas() {
   return a;
 }
 
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
 // An alias or a field name: a letter or "_", then letters, digits and "_".
 bool isName(std::string_view s, std::size_t maxLen) {
   if (s.empty() || s.size() > maxLen || std::isdigit(static_cast<unsigned char>(s[0])))
@@ -63,7 +58,7 @@ DbfTable* tableIn(std::int64_t area) {
 DbfTable* currentTable() { return tableIn(areas().current); }
 
 std::int64_t areaOf(std::string_view alias) {
-  std::string name = upper(trimBlanks(alias));
+  std::string name = upperCase(trimBlanks(alias));
   for (const auto& [n, area] : areas().open)
     if (area.alias == name) return n;
   return 0;
@@ -141,7 +136,7 @@ DbfTable* tableFor(const char* function) {
 
 // A driver argument: none (the default driver) or "DBF".
 bool isThisDriver(const Item& name) {
-  std::string driver = upper(trimBlanks(name.sv()));
+  std::string driver = upperCase(trimBlanks(name.sv()));
   return driver.empty() || driver == kDriver;
 }
 
@@ -158,9 +153,9 @@ bool structureFields(const Item& structure, std::vector<DbfField>& fields) {
       return v < 0 || v > 255 ? -1 : int(v);
     };
     DbfField field;
-    field.name = upper(trimBlanks(row[1].sv()));
+    field.name = upperCase(trimBlanks(row[1].sv()));
     std::string_view type = trimBlanks(row[2].sv());
-    field.type = type.empty() ? '\0' : upper(type.substr(0, 1))[0];
+    field.type = type.empty() ? '\0' : upperCase(type.substr(0, 1))[0];
     field.len = number(3);
     field.dec = number(4);
     switch (field.type) {
@@ -213,7 +208,7 @@ CZ_FUNCTION(DBUSEAREA) {
   else
     a.open.erase(a.current);
   std::string path = DbfTable::tableFileName(f[3].str());
-  std::string alias = upper(trimBlanks(f[4].isString() && !trimBlanks(f[4].sv()).empty()
+  std::string alias = upperCase(trimBlanks(f[4].isString() && !trimBlanks(f[4].sv()).empty()
                                         ? f[4].sv()
                                         : std::string_view(DbfTable::tableName(path))));
   if (!isName(alias, 63)) {
@@ -400,7 +395,7 @@ CZ_FUNCTION(FIELDNAME) {
 CZ_FUNCTION(FIELDPOS) {
   DbfTable* t = currentTable();
   if (!t || !f[1].isString()) return 0;
-  std::string name = upper(trimBlanks(f[1].sv()));
+  std::string name = upperCase(trimBlanks(f[1].sv()));
   const std::vector<DbfField>& fields = t->fields();
   for (std::size_t i = 0; i < fields.size(); ++i)
     if (fields[i].name == name) return std::int64_t(i + 1);
