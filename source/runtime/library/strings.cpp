@@ -7,7 +7,7 @@
 #include "corvane/dates.h"
 #include "corvane/str_val.h"
 #include "corvane/text.h"
-#include "rtl_arguments.h"
+#include "arguments.h"
 
 namespace cz {
 namespace {

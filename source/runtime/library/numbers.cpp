@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "corvane/str_val.h"
-#include "rtl_arguments.h"
+#include "arguments.h"
 
 namespace cz {
 namespace {

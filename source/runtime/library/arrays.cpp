@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "corvane/classes.h"
-#include "rtl_arguments.h"
+#include "arguments.h"
 
 namespace cz {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "corvane/settings.h"
-#include "rtl_arguments.h"
+#include "arguments.h"
 
 namespace cz {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "corvane/set.h"
-#include "rtl_arguments.h"
+#include "arguments.h"
 
 namespace cz {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "corvane/settings.h"
-#include "rtl_arguments.h"
+#include "arguments.h"
 
 namespace cz {
 namespace {

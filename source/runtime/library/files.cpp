@@ -22,7 +22,7 @@
 #endif
 
 #include "corvane/dates.h"
-#include "rtl_arguments.h"
+#include "arguments.h"
 
 namespace cz {
 namespace {

@@ -8,7 +8,7 @@
 #include "corvane/settings.h"
 #include "corvane/str_val.h"
 #include "corvane/text.h"
-#include "rtl_arguments.h"
+#include "arguments.h"
 
 namespace cz {
 namespace {
