@@ -8,4 +8,9 @@ namespace cz {
 
 CZ_DATA(TAccTable, HBObject, nHandle, aItems);
 
+// TAccTable::New(): an empty table, not yet active.
+struct TAccTable {
+  static Item New(const Class& cls = TAccTableClass());
+};
+
 }  // namespace cz

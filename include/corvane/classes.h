@@ -1,22 +1,26 @@
 // The class engine: one parent, DATA in declaration order, class data,
-// methods, inline and virtual methods, operators, Super calls.
+// methods, virtual methods, operators, Super calls.
 //
 // A class reads like its table.  Its DATA are declared once, in order, in a
 // header, which gives C++ their compile-time indices:
 //
 //   CZ_DATA(TWindow, HBObject, hWnd, nOldProc, bInit, ...)
 //
-// and defined in its module, built on the first call of its class function:
+// and defined in its module, built on the first call of its class function.
+// The body is the class's one list: DATA initial values and class data, then
+// every operation in slot order, one line each.  A short method is a lambda
+// whose parameters are Self and the method's own, by name; a long one is a
+// function of the class's module, named ClassName_Method:
 //
-//   CZ_CLASS(TWindow, HBObject) {
-//     using W = TWindowData;
-//     c.init(W::lActive, true);
-//     c.logical({W::lCancel, W::lFocused});
-//     c.classData("lRegistered");
-//     c.method("New", TWindow_New);
-//     c.inlined("End", [](const Item& self) { ... });
+//   CZ_CLASS(TTimer, HBObject) {
+//     c.classData("aTimers", Item::array());
+//     c.method("New", TTimer_New);
+//     c.method("DeActivate", [](const Item& self) { ... });
 //     c.virtual_("Close");
 //   }
+//
+// A class whose bodies fill several modules lists those functions with
+// CZ_METHOD_FN, which declares them too (see TWindow).
 //
 // `self[W::hWnd]` then reads and writes the DATA; from outside, the messages
 // "hWnd" and "_hWnd" do.
@@ -35,7 +39,7 @@
 namespace cz {
 
 enum class MethodKind : std::uint8_t {
-  Method, Inline, Virtual, DataGet, DataSet, ClassDataGet, ClassDataSet,
+  Method, Virtual, DataGet, DataSet, ClassDataGet, ClassDataSet,
 };
 
 struct ClassVar {
@@ -62,6 +66,8 @@ public:
   // The method for msg, inherited ones included; null when none.
   const Method* find(const Symbol& msg) const;
   bool derivesFrom(const Class& other) const;  // itself or an ancestor
+  // The value of a class data the class declares or inherits.
+  Item& classData(std::string_view name) const;
   std::size_t dataCount() const { return dataNames_.size(); }
   const std::string& dataName(int index) const { return dataNames_[index - 1]; }
   int dataIndex(std::string_view name) const;  // 0 when none
@@ -86,6 +92,11 @@ private:
 
 Class* findClass(std::string_view name);
 Class* classByHandle(int handle);
+
+// True when obj is an object of the class, or of one derived from it.  By
+// name for classes of other modules: false while the class is not defined.
+bool isKindOf(const Item& obj, const Class& cls);
+bool isKindOf(const Item& obj, std::string_view className);
 
 // Sends msg to self as the ancestor class sees it: `Super` is the parent of
 // the class whose method is running, a named ancestor is that class.
@@ -123,7 +134,6 @@ public:
   // One method under two names (a getter and its `_` setter).
   ClassBuilder& method(std::initializer_list<std::string_view> names,
                        NativeFn fn);
-  ClassBuilder& inlined(std::string_view name, NativeFn fn);
   ClassBuilder& virtual_(std::string_view name);
   // An operator method: "+", "-", "*", "/", "%", "^", "==", "=", "!=", "<",
   // "<=", ">", ">=", "$", "!", "[]".
@@ -139,10 +149,6 @@ public:
   template <class F>
   ClassBuilder& method(std::initializer_list<std::string_view> names, F) {
     return method(names, &detail::runMethod<F>);
-  }
-  template <class F>
-  ClassBuilder& inlined(std::string_view name, F) {
-    return inlined(name, &detail::runMethod<F>);
   }
   template <class F>
   ClassBuilder& op(std::string_view o, F) {
@@ -192,5 +198,16 @@ Class& HBObjectClass();
   static const ::cz::Registrar cz_reg_class_##NAME(#NAME,                  \
                                                    &cz_classfn_##NAME);    \
   static void cz_define_##NAME([[maybe_unused]] ::cz::ClassBuilder& c)
+
+// In a class's list: a method whose body is the function FN of another module
+// of the class, `Item FN(Frame&)` in namespace cz.  The line declares FN and
+// registers it under the names given:
+//   CZ_METHOD_FN(TWindow_KeyDown, "KeyDown");
+//   CZ_METHOD_FN(TWindow_nWidth, {"nWidth", "_nWidth"});
+#define CZ_METHOD_FN(FN, ...)                                              \
+  do {                                                                     \
+    ::cz::Item FN(::cz::Frame&);                                           \
+    c.method(__VA_ARGS__, FN);                                             \
+  } while (false)
 
 }  // namespace cz

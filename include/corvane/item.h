@@ -144,6 +144,7 @@ public:
   Item& operator[](std::size_t n) const;
   void push(Item v) const;           // AADD
   void resize(std::size_t n) const;  // ASIZE
+  void erase(std::size_t n) const;   // removes element n, closing the gap
   ArrayData* arrayData() const;  // null unless an array or object
   bool sameAs(const Item& o) const;  // the same array, object or block
 

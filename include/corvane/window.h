@@ -35,4 +35,20 @@ CZ_DATA(TWindow, HBObject,
         OnClick, OnMouseMove, OnKeyDown, OnMove, OnPaint, OnResize,
         nPosition);
 
+// New's parameters by name; a member left out is NIL, as an argument left out
+// (so the default of New applies).  Coordinates are text rows and columns
+// unless lPixel is .T.
+struct TWindowNew {
+  Item nTop = {}, nLeft = {}, nBottom = {}, nRight = {}, cTitle = {}, nStyle = {}, oMenu = {},
+      oBrush = {}, oIcon = {}, oWnd = {}, lVScroll = {}, lHScroll = {}, nClrFore = {},
+      nClrBack = {}, oCursor = {}, cBorder = {}, lSysMenu = {}, lCaption = {}, lMin = {}, lMax = {},
+      lPixel = {};
+};
+
+// TWindow::New({.nTop = 4, .nLeft = 10, .cTitle = "Demo"}); cls makes a
+// window of a class derived from TWindow.
+struct TWindow {
+  static Item New(const TWindowNew& args = {}, const Class& cls = TWindowClass());
+};
+
 }  // namespace cz

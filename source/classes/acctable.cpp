@@ -46,16 +46,13 @@ CZ_CLASS(TAccTable, HBObject) {
       rows.push(row);
     return Item();
   });
-  c.inlined("DeActivate", [](const Item& self) {
+  c.method("DeActivate", [](const Item& self) {
     releaseOwnTable(self);
     return Item();
   });
   c.method("Del", [](const Item& self, const Item& nKey, const Item& nFlags) {
     const Item& rows = self[A::aItems];
-    if (std::size_t i = findRow(rows, nKey, nFlags)) {
-      for (std::size_t n = rows.len(); i < n; ++i) rows[i] = rows[i + 1];
-      rows.resize(rows.len() - 1);
-    }
+    rows.erase(findRow(rows, nKey, nFlags));
     return Item();
   });
   c.method("End", [](const Item& self) {
@@ -63,5 +60,7 @@ CZ_CLASS(TAccTable, HBObject) {
     return Item();
   });
 }
+
+Item TAccTable::New(const Class& cls) { return cls.instance().send("New"_m); }
 
 }  // namespace cz

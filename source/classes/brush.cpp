@@ -36,7 +36,7 @@ const Item& hatchNames() {
 
 // aBrushes, the class data that caches the live brushes.
 const Item& brushCache() {
-  static const Item& cache = TBrushClass().find("aBrushes"_m)->classVar->value;
+  static const Item& cache = TBrushClass().classData("aBrushes");
   return cache;
 }
 
@@ -140,7 +140,7 @@ Item TBrush_End(Frame& f) {
   Item count = self[B::nCount].isNil() ? Item(1) : self[B::nCount];
   self[B::nCount] = count - 1;
   if (self[B::nCount].num() >= 1) return Item();
-  dropFromCache(brushCache(), self);
+  eraseSame(brushCache(), self);
   const Item& hBrush = self[B::hBrush];
   if (hasHandle(hBrush) && !self[B::lSystem].log() &&
       !call("DELETEOBJECT"_f, hBrush).log())
@@ -175,7 +175,11 @@ CZ_CLASS(TBrush, HBObject) {
   c.method("New", TBrush_New);
   c.method("cGenPRG", TBrush_cGenPRG);
   c.method("End", TBrush_End);
-  c.inlined("Release", [](const Item& self) { return self.send("End"_m); });
+  c.method("Release", [](const Item& self) { return self.send("End"_m); });
+}
+
+Item TBrush::New(const TBrushNew& a, const Class& cls) {
+  return cls.instance().send("New"_m, a.cStyle, a.nRGBColor, a.cBmpFile, a.cBmpRes, a.hBitmap);
 }
 
 }  // namespace cz

@@ -62,9 +62,11 @@ Item logFontOf(const Item& self) {
 
 // A new font from a LogFontArray that the font dialog answered.
 Item fontFromChoice(const Item& lf) {
-  return TFontClass().instance().send(
-      "New"_m, lf[14], Item(), lf[1], false, lf[5].num() != 400, lf[3], lf[4], lf[5],
-      lf[6], lf[7], lf[8], lf[9], lf[10], lf[11], lf[12], Item(), lf[13]);
+  return TFont::New({.cFaceName = lf[14], .nHeight = lf[1], .lFromUser = false,
+                    .lBold = lf[5].num() != 400, .nEscapement = lf[3], .nOrientation = lf[4],
+                    .nWeight = lf[5], .lItalic = lf[6], .lUnderline = lf[7],
+                    .lStrikeOut = lf[8], .nCharSet = lf[9], .nOutPrecision = lf[10],
+                    .nClipPrecision = lf[11], .nQuality = lf[12], .nPitchFamily = lf[13]});
 }
 
 // Numbers in generated source: decimal, without leading blanks.
@@ -168,7 +170,7 @@ Item TFont_End(Frame& f) {
   self[F::nCount] = self[F::nCount] - 1;
   if (self[F::nCount].num() < 1 && hasHandle(self[F::hFont]) && self[F::lDestroy].log()) {
     if (call("DELETEOBJECT"_f, self[F::hFont]).log()) {
-      dropFromCache(fontCache(), self);
+      eraseSame(fontCache(), self);
       self[F::hFont] = 0;
       self[F::nCount] = 0;
     } else {
@@ -231,13 +233,21 @@ Item TFont_Rotate(Frame& f) {
 
 Item TFont_Modify(Frame& f) {
   const Item& self = f.self();
-  return TFontClass().instance().send(
-      "New"_m, self[F::cFaceName], 0, orDefault(f[1], self[F::nInpHeight]), false,
-      orDefault(f[2], self[F::lBold]), orDefault(f[6], self[F::nEscapement]),
-      self[F::nOrientation], Item(), orDefault(f[3], self[F::lItalic]),
-      orDefault(f[4], self[F::lUnderline]), orDefault(f[5], self[F::lStrikeOut]),
-      self[F::nCharSet], self[F::nOutPrecision], self[F::nClipPrecision],
-      self[F::nQuality], Item(), self[F::nPitchFamily]);
+  return TFont::New({.cFaceName = self[F::cFaceName],
+                    .nWidth = 0,
+                    .nHeight = orDefault(f[1], self[F::nInpHeight]),
+                    .lFromUser = false,
+                    .lBold = orDefault(f[2], self[F::lBold]),
+                    .nEscapement = orDefault(f[6], self[F::nEscapement]),
+                    .nOrientation = self[F::nOrientation],
+                    .lItalic = orDefault(f[3], self[F::lItalic]),
+                    .lUnderline = orDefault(f[4], self[F::lUnderline]),
+                    .lStrikeOut = orDefault(f[5], self[F::lStrikeOut]),
+                    .nCharSet = self[F::nCharSet],
+                    .nOutPrecision = self[F::nOutPrecision],
+                    .nClipPrecision = self[F::nClipPrecision],
+                    .nQuality = self[F::nQuality],
+                    .nPitchFamily = self[F::nPitchFamily]});
 }
 
 Item TFont_cGenPrg(Frame& f) {
@@ -282,11 +292,11 @@ CZ_CLASS(TFont, HBObject) {
   c.method("New", TFont_New);
   c.method("Choose", TFont_Choose);
   c.method("End", TFont_End);
-  c.inlined("Release", [](const Item& self) { return self.send("End"_m); });
-  c.inlined("Activate", [](const Item& self, const Item& hDC) {
+  c.method("Release", [](const Item& self) { return self.send("End"_m); });
+  c.method("Activate", [](const Item& self, const Item& hDC) {
     return self[F::hFontOld] = call("SELECTOBJECT"_f, hDC, self[F::hFont]);
   });
-  c.inlined("DeActivate", [](const Item& self, const Item& hDC) {
+  c.method("DeActivate", [](const Item& self, const Item& hDC) {
     return call("SELECTOBJECT"_f, hDC, self[F::hFontOld]);
   });
   c.method("nSize", TFont_nSize);
@@ -304,6 +314,13 @@ CZ_CLASS(TFont, HBObject) {
     return other.isObject() && other.className() == self.className() &&
            sameFont(self, other);
   });
+}
+
+Item TFont::New(const TFontNew& a, const Class& cls) {
+  return cls.instance().send("New"_m, a.cFaceName, a.nWidth, a.nHeight, a.lFromUser, a.lBold,
+                             a.nEscapement, a.nOrientation, a.nWeight, a.lItalic, a.lUnderline,
+                             a.lStrikeOut, a.nCharSet, a.nOutPrecision, a.nClipPrecision,
+                             a.nQuality, a.oDevice, a.nPitchFamily);
 }
 
 }  // namespace cz

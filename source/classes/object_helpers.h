@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "corvane/runtime.h"
 #include "corvane/text.h"
@@ -17,5 +18,29 @@ inline Item orDefault(const Item& v, Item def) { return v.isNil() ? def : v; }
 
 // EMPTY(v)
 inline bool empty(const Item& v) { return call("EMPTY"_f, v).log(); }
+
+// The block's answer to the arguments, NIL when the block is not set.
+template <class... A>
+Item evalIfSet(const Item& block, A&&... args) {
+  return isSet(block) ? block.eval(std::forward<A>(args)...) : Item();
+}
+
+// A numeric handle as a logical test: set and not 0.
+inline bool hasHandle(const Item& h) { return h.isNumeric() && h.num() != 0; }
+
+// Two handles that are both numbers and equal: a NIL handle matches nothing.
+inline bool sameHandle(const Item& a, const Item& b) {
+  return a.isNumeric() && b.isNumeric() && a.num() == b.num();
+}
+
+// Two handles compared as numbers, NIL reading as 0 (no window, no menu).
+inline bool sameHandleNilAsNull(const Item& a, const Item& b) { return a.num() == b.num(); }
+
+// Removes the first element of the array that is obj itself; nothing when
+// absent.
+inline void eraseSame(const Item& array, const Item& obj) {
+  for (std::size_t i = 1, n = array.len(); i <= n; ++i)
+    if (array[i].sameAs(obj)) return array.erase(i);
+}
 
 }  // namespace cz

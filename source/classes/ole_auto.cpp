@@ -20,9 +20,7 @@ namespace {
 using O = TOleAutoData;
 
 IDispatch* dispatchOf(const Item& ole) {
-  return ole.isObject() && ole.classOf()->derivesFrom(TOleAutoClass())
-             ? static_cast<IDispatch*>(ole[O::hObj].ptr())
-             : nullptr;
+  return isKindOf(ole, TOleAutoClass()) ? static_cast<IDispatch*>(ole[O::hObj].ptr()) : nullptr;
 }
 
 void initializeCom() {
@@ -323,6 +321,10 @@ void releaseOleObject(const Item& ole) {
 CZ_CLASS(TOleAuto, HBObject) {
   c.method("New", TOleAuto_New);
   c.errorHandler(TOleAuto_OnError);
+}
+
+Item TOleAuto::New(const TOleAutoNew& a, const Class& cls) {
+  return cls.instance().send("New"_m, a.xObject);
 }
 
 }  // namespace cz

@@ -13,10 +13,16 @@ CZ_CLASS(TRect, HBObject) {
     self[R::nRight] = nRight;
     return self;
   });
-  c.inlined("nWidth",
-            [](const Item& self) { return self[R::nRight] - self[R::nLeft] + 1; });
-  c.inlined("nHeight",
-            [](const Item& self) { return self[R::nBottom] - self[R::nTop] + 1; });
+  c.method("nWidth", [](const Item& self) { return self[R::nRight] - self[R::nLeft] + 1; });
+  c.method("nHeight", [](const Item& self) { return self[R::nBottom] - self[R::nTop] + 1; });
+}
+
+Item TRect::New(const TRectNew& a, const Class& cls) {
+  return cls.instance().send("New"_m, a.nTop, a.nLeft, a.nBottom, a.nRight);
+}
+
+Item TRect::FromArray(const Item& rect) {
+  return New({.nTop = rect[1], .nLeft = rect[2], .nBottom = rect[3], .nRight = rect[4]});
 }
 
 }  // namespace cz

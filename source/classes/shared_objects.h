@@ -1,5 +1,5 @@
 // What the caches of shared graphics objects (fonts, brushes) have in common:
-// comparing the attributes that key them and dropping an ended object.
+// comparing the attributes that key them.
 #pragma once
 
 #include "corvane/runtime.h"
@@ -13,18 +13,5 @@ inline bool sameAttribute(const Item& a, const Item& b) {
   if (a.type() != b.type()) return false;
   return same(a, b);
 }
-
-// Removes obj from the cache array, closing the gap; nothing when absent.
-inline void dropFromCache(const Item& cache, const Item& obj) {
-  for (std::size_t i = 1; i <= cache.len(); ++i) {
-    if (!cache[i].sameAs(obj)) continue;
-    call("ADEL"_f, cache, Item(std::int64_t(i)));
-    cache.resize(cache.len() - 1);
-    return;
-  }
-}
-
-// A numeric handle as a logical test: set and not 0.
-inline bool hasHandle(const Item& h) { return h.isNumeric() && h.num() != 0; }
 
 }  // namespace cz

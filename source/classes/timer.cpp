@@ -2,7 +2,8 @@
 // window, whose Timer method finds the timer by its id.
 #include "corvane/timer.h"
 
-#include "window_methods.h"
+#include "corvane/window.h"
+#include "object_helpers.h"
 
 using namespace cz;
 using T = TTimerData;
@@ -38,21 +39,19 @@ CZ_CLASS(TTimer, HBObject) {
     self[T::lActive] = true;
     return Item();
   });
-  c.inlined("DeActivate", [](const Item& self) {
+  c.method("DeActivate", [](const Item& self) {
     self[T::lActive] = false;
     return call("KILLTIMER"_f, self[T::hWndOwner], self[T::nId]);
   });
   c.method("End", [](const Item& self) {
     self.send("DeActivate"_m);
-    Item& list = timers();
-    for (std::size_t i = 1, n = list.len(); i <= n; ++i) {
-      if (!list[i].sameAs(self)) continue;
-      for (; i < n; ++i) list[i] = list[i + 1];
-      list.resize(n - 1);
-      break;
-    }
+    eraseSame(timers(), self);
     return Item();
   });
+}
+
+Item TTimer::New(const TTimerNew& a, const Class& cls) {
+  return cls.instance().send("New"_m, a.nInterval, a.bAction, a.oWnd);
 }
 
 }  // namespace cz
@@ -68,5 +67,3 @@ CZ_FUNCTION(TIMEREVENT) {
   }
   return 0;
 }
-
-Item TWindow_Timer(Frame& f) { return call("TIMEREVENT"_f, f[1]); }

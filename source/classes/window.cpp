@@ -1,10 +1,17 @@
-// TWindow: the class in slot order, the creation chain New -> Register ->
-// Create -> Link, the window table, the end of a window, Activate, and the
-// free functions of the window module.
-#include "window_methods.h"
-
+// TWindow: the class's list in slot order, with its short methods; the
+// creation chain New -> Register -> Create -> Link, the window table, the end
+// of a window, Activate, and the free functions of the window module.  The
+// other bodies live by topic:
+//   window_input.cpp    commands, keys, mouse, focus, scrolling, menus
+//   window_paint.cpp    painting, layout and window attributes
+//   winapi/dispatch.cpp HandleEvent (the native dispatcher)
+#include "corvane/brush.h"
 #include "corvane/messages.h"
+#include "corvane/rect.h"
 #include "corvane/text.h"
+#include "corvane/window.h"
+#include "object_helpers.h"
+#include "window_methods.h"
 
 #include <cctype>
 #include <string>
@@ -15,6 +22,8 @@ using W = TWindowData;
 
 namespace cz {
 
+// The list: every operation in slot order.  Short methods are written here;
+// the functions of CZ_METHOD_FN live in the modules of their topic.
 CZ_CLASS(TWindow, HBObject) {
   c.init(W::lActive, true);
   c.logical({W::lCancel, W::lFocused, W::lVisible, W::lDesign, W::lVbx,
@@ -35,136 +44,244 @@ CZ_CLASS(TWindow, HBObject) {
                            Item::array({"OnMove"}), Item::array({"OnPaint"}),
                            Item::array({"OnResize"})}));
 
-  c.method("New", TWindow_New);
-  c.method("Activate", TWindow_Activate);
-  c.inlined("AddControl", TWindow_AddControl);
-  c.method("BeginPaint", TWindow_BeginPaint);
-  c.method("Box", TWindow_Box);
-  c.inlined("Capture", TWindow_Capture);
-  c.inlined("Center", TWindow_Center);
-  c.inlined("ChildLevel", TWindow_ChildLevel);
+  CZ_METHOD_FN(TWindow_New, "New");
+  CZ_METHOD_FN(TWindow_Activate, "Activate");
+  c.method("AddControl", [](const Item& self, const Item& oControl) {
+    if (self[W::aControls].isNil()) self[W::aControls] = Item::array();
+    self[W::aControls].push(oControl);
+    self[W::lValidating] = false;
+  });
+  CZ_METHOD_FN(TWindow_BeginPaint, "BeginPaint");
+  CZ_METHOD_FN(TWindow_Box, "Box");
+  c.method("Capture", [](const Item& self) { return call("SETCAPTURE"_f, self[W::hWnd]); });
+  c.method("Center", [](const Item& self, const Item& oWnd) {
+    return call("WNDCENTER"_f, self[W::hWnd], oWnd.isObject() ? oWnd[W::hWnd] : Item(0));
+  });
+  c.method("ChildLevel", [](const Item& self, const Item& oClass) {
+    return call("CHILDLEVEL"_f, self, oClass);
+  });
   c.virtual_("Close");
-  c.method("Command", TWindow_Command);
-  c.method("Circle", TWindow_Circle);
-  c.method("CoorsUpdate", TWindow_CoorsUpdate);
-  c.inlined("Copy", TWindow_Copy);
-  c.method("Create", TWindow_Create);
-  c.inlined("CtlColor", TWindow_CtlColor);
-  c.method({"cTitle", "_cTitle"}, TWindow_cTitle);
-  c.inlined("Cut", TWindow_Cut);
-  c.inlined("Delete", TWindow_Delete);
-  c.inlined("Disable", TWindow_Disable);
-  c.method("DispBegin", TWindow_DispBegin);
-  c.method("DispEnd", TWindow_DispEnd);
-  c.method("DrawItem", TWindow_DrawItem);
-  c.inlined("Enable", TWindow_Enable);
-  c.inlined("End", TWindow_End);
-  c.inlined("EndPaint", TWindow_EndPaint);
-  c.inlined("EraseBkGnd", TWindow_EraseBkGnd);
-  c.inlined("Find", TWindow_Find);
-  c.inlined("FindNext", TWindow_FindNext);
-  c.method("FirstActiveCtrl", TWindow_FirstActiveCtrl);
-  c.inlined("FloodFill", TWindow_FloodFill);
-  c.inlined("nGetChrHeight", TWindow_nGetChrHeight);
-  c.method("GetCliRect", TWindow_GetCliRect);
-  c.method("GetFont", TWindow_GetFont);
-  c.method("GetRect", TWindow_GetRect);
-  c.inlined("GetDC", TWindow_GetDC);
+  CZ_METHOD_FN(TWindow_Command, "Command");
+  CZ_METHOD_FN(TWindow_Circle, "Circle");
+  CZ_METHOD_FN(TWindow_CoorsUpdate, "CoorsUpdate");
+  c.method("Copy", [](const Item& self) { return evalIfSet(self[W::bCopy], self); });
+  CZ_METHOD_FN(TWindow_Create, "Create");
+  CZ_METHOD_FN(TWindow_CtlColor, "CtlColor");
+  c.method({"cTitle", "_cTitle"}, [](const Item& self, const Item& cNewTitle) {
+    if (isSet(cNewTitle)) self.send("SetText"_m, cNewTitle);
+    return call("GETWINDOWTEXT"_f, self[W::hWnd]);
+  });
+  c.method("Cut", [](const Item& self) { return evalIfSet(self[W::bCut]); });
+  c.method("Delete", [](const Item& self) { return evalIfSet(self[W::bDelete], self); });
+  CZ_METHOD_FN(TWindow_Disable, "Disable");
+  CZ_METHOD_FN(TWindow_DispBegin, "DispBegin");
+  CZ_METHOD_FN(TWindow_DispEnd, "DispEnd");
+  CZ_METHOD_FN(TWindow_DrawItem, "DrawItem");
+  CZ_METHOD_FN(TWindow_Enable, "Enable");
+  c.method("End", [](const Item& self) {
+    Item valid = self.send("lValid"_m);
+    if (valid.log()) self.send("PostMsg"_m, WM_CLOSE);
+    return valid;
+  });
+  CZ_METHOD_FN(TWindow_EndPaint, "EndPaint");
+  // The background is painted by Paint; 1 tells Windows that it is erased.
+  c.method("EraseBkGnd", [](const Item&) { return 1; });
+  c.method("Find", [](const Item& self) { return evalIfSet(self[W::bFind], self); });
+  c.method("FindNext", [](const Item& self) { return evalIfSet(self[W::bFindNext], self); });
+  CZ_METHOD_FN(TWindow_FirstActiveCtrl, "FirstActiveCtrl");
+  c.method("FloodFill", [](const Item& self, const Item& nRow, const Item& nCol,
+                           const Item& nRGBColor) {
+    return call("FLOODFILL"_f, self[W::hDC], nRow, nCol, nRGBColor);
+  });
+  CZ_METHOD_FN(TWindow_nGetChrHeight, "nGetChrHeight");
+  c.method("GetCliRect", [](const Item& self) {
+    return TRect::FromArray(call("GETCLIENTRECT"_f, self[W::hWnd]));
+  });
+  CZ_METHOD_FN(TWindow_GetFont, "GetFont");
+  c.method("GetRect", [](const Item& self) {
+    return TRect::FromArray(call("GETWNDRECT"_f, self[W::hWnd]));
+  });
+  CZ_METHOD_FN(TWindow_GetDC, "GetDC");
   c.virtual_("GetDlgCode");
-  c.inlined("GetMinMaxInfo", TWindow_GetMinMaxInfo);
-  c.inlined("GetWidth", TWindow_GetWidth);
-  c.inlined("GetText", TWindow_GetText);
-  c.method("GoNextCtrl", TWindow_GoNextCtrl);
-  c.method("GoPrevCtrl", TWindow_GoPrevCtrl);
-  c.method("GotFocus", TWindow_GotFocus);
-  c.inlined("GoTop", TWindow_GoTop);
-  c.method("HandleEvent", TWindow_HandleEvent);
-  c.method({"nHeight", "_nHeight"}, TWindow_nHeight);
-  c.inlined("Hide", TWindow_Hide);
-  c.method("HScroll", TWindow_HScroll);
-  c.inlined("Iconize", TWindow_Iconize);
-  c.inlined("IsIconic", TWindow_IsIconic);
-  c.method("InitMenuPopup", TWindow_InitMenuPopup);
+  c.method("GetMinMaxInfo", [](const Item& self, const Item& pMinMaxInfo) {
+    const Item& limits = self[W::aMinMaxInfo];
+    return isSet(limits) ? call("SETMINMAX"_f, pMinMaxInfo, limits) : Item();
+  });
+  CZ_METHOD_FN(TWindow_GetWidth, "GetWidth");
+  c.method("GetText", [](const Item& self) { return call("GETWINDOWTEXT"_f, self[W::hWnd]); });
+  CZ_METHOD_FN(TWindow_GoNextCtrl, "GoNextCtrl");
+  CZ_METHOD_FN(TWindow_GoPrevCtrl, "GoPrevCtrl");
+  CZ_METHOD_FN(TWindow_GotFocus, "GotFocus");
+  c.method("GoTop", [](const Item& self) { return call("BRINGWINDOWTOTOP"_f, self[W::hWnd]); });
+  c.method("HandleEvent", ::TWindow_HandleEvent);
+  CZ_METHOD_FN(TWindow_nHeight, {"nHeight", "_nHeight"});
+  c.method("Hide", [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_HIDE); });
+  CZ_METHOD_FN(TWindow_HScroll, "HScroll");
+  c.method("Iconize", [](const Item& self) { return call("CLOSEWINDOW"_f, self[W::hWnd]); });
+  c.method("IsIconic", [](const Item& self) { return call("ISICONIC"_f, self[W::hWnd]); });
+  CZ_METHOD_FN(TWindow_InitMenuPopup, "InitMenuPopup");
   c.virtual_("Inspect");
-  c.method("KeyDown", TWindow_KeyDown);
-  c.method("KeyChar", TWindow_KeyChar);
-  c.inlined("KillFocus", TWindow_KillFocus);
-  c.method("LastActiveCtrl", TWindow_LastActiveCtrl);
-  c.method("LButtonDown", TWindow_LButtonDown);
-  c.method("LButtonUp", TWindow_LButtonUp);
-  c.method("LDblClick", TWindow_LDblClick);
-  c.method("Line", TWindow_Line);
-  c.method("Link", TWindow_Link);
-  c.method("LostFocus", TWindow_LostFocus);
-  c.method("MenuChar", TWindow_MenuChar);
-  c.method("MenuSelect", TWindow_MenuSelect);
-  c.inlined("Moved", TWindow_Moved);
-  c.inlined("NcActivate", TWindow_NcActivate);
-  c.inlined("lWhen", TWindow_lWhen);
-  c.inlined("Maximize", TWindow_Maximize);
-  c.method("MButtonDown", TWindow_MButtonDown);
-  c.method("MButtonUp", TWindow_MButtonUp);
-  c.method("MeasureItem", TWindow_MeasureItem);
-  c.inlined("Minimize", TWindow_Minimize);
-  c.method("MouseMove", TWindow_MouseMove);
-  c.inlined("MouseWheel", TWindow_MouseWheel);
-  c.method("Move", TWindow_Move);
-  c.inlined("Normal", TWindow_Normal);
-  c.method("Notify", TWindow_Notify);
+  CZ_METHOD_FN(TWindow_KeyDown, "KeyDown");
+  CZ_METHOD_FN(TWindow_KeyChar, "KeyChar");
+  c.method("KillFocus", [](const Item& self, const Item& hWndGetFocus) {
+    return self.send("LostFocus"_m, hWndGetFocus);
+  });
+  CZ_METHOD_FN(TWindow_LastActiveCtrl, "LastActiveCtrl");
+  // Mouse buttons: (nRow, nCol, nKeyFlags) in client pixels.
+  c.method("LButtonDown", [](const Item& self, const Item& nRow, const Item& nCol,
+                             const Item& nKeyFlags) {
+    return evalIfSet(self[W::bLClicked], nRow, nCol, nKeyFlags, self);
+  });
+  c.method("LButtonUp", [](const Item& self, const Item& nRow, const Item& nCol,
+                           const Item& nKeyFlags) {
+    if (isSet(self[W::OnClick])) return self[W::OnClick].eval(nRow, nCol, nKeyFlags);
+    return evalIfSet(self[W::bLButtonUp], nRow, nCol, nKeyFlags, self);
+  });
+  c.method("LDblClick", [](const Item& self, const Item& nRow, const Item& nCol,
+                           const Item& nKeyFlags) {
+    return evalIfSet(self[W::bLDblClick], nRow, nCol, nKeyFlags, self);
+  });
+  CZ_METHOD_FN(TWindow_Line, "Line");
+  CZ_METHOD_FN(TWindow_Link, "Link");
+  c.method("LostFocus", [](const Item& self, const Item& hWndGetFocus) {
+    self[W::lFocused] = false;
+    if (empty(self[W::bLostFocus])) return Item();
+    return self[W::bLostFocus].eval(self, hWndGetFocus);
+  });
+  CZ_METHOD_FN(TWindow_MenuChar, "MenuChar");
+  CZ_METHOD_FN(TWindow_MenuSelect, "MenuSelect");
+  c.method("Moved", [](const Item& self, const Item& nRow, const Item& nCol) {
+    return evalIfSet(self[W::bMoved], nRow, nCol);
+  });
+  c.method("NcActivate", [](const Item& self, const Item& lOnOff) {
+    if (!lOnOff.log() && isSet(self[W::bLostFocus]) &&
+        !sameHandleNilAsNull(call("GETFOCUS"_f), self[W::hWnd]))
+      self[W::bLostFocus].eval(self, call("GETFOCUS"_f));
+  });
+  c.method("lWhen", [](const Item& self) {
+    const Item& bWhen = self[W::bWhen];
+    return isSet(bWhen) ? bWhen.eval() : Item(true);
+  });
+  c.method("Maximize", [](const Item& self) {
+    return call("SHOWWINDOW"_f, self[W::hWnd], SW_MAXIMIZE);
+  });
+  c.method("MButtonDown", [](const Item& self, const Item& nRow, const Item& nCol,
+                             const Item& nKeyFlags) {
+    evalIfSet(self[W::bMButtonDown], nRow, nCol, nKeyFlags, self);
+  });
+  c.method("MButtonUp", [](const Item& self, const Item& nRow, const Item& nCol,
+                           const Item& nKeyFlags) {
+    evalIfSet(self[W::bMButtonUp], nRow, nCol, nKeyFlags, self);
+  });
+  CZ_METHOD_FN(TWindow_MeasureItem, "MeasureItem");
+  c.method("Minimize", [](const Item& self) {
+    return call("SHOWWINDOW"_f, self[W::hWnd], SW_MINIMIZE);
+  });
+  CZ_METHOD_FN(TWindow_MouseMove, "MouseMove");
+  c.method("MouseWheel", [](const Item& self, const Item& nKeys, const Item& nDelta,
+                            const Item& nXPos, const Item& nYPos) {
+    return evalIfSet(self[W::bMouseWheel], nKeys, nDelta, nXPos, nYPos);
+  });
+  CZ_METHOD_FN(TWindow_Move, "Move");
+  c.method("Normal", [](const Item& self) {
+    return call("SHOWWINDOW"_f, self[W::hWnd], SW_SHOWNORMAL);
+  });
+  CZ_METHOD_FN(TWindow_Notify, "Notify");
   c.virtual_("NcPaint");
-  c.method({"nWidth", "_nWidth"}, TWindow_nWidth);
-  c.method("Paint", TWindow_Paint);
-  c.inlined("PaletteChanged", TWindow_PaletteChanged);
-  c.inlined("Paste", TWindow_Paste);
-  c.inlined("PostMsg", TWindow_PostMsg);
-  c.inlined("Properties", TWindow_Properties);
-  c.inlined("QueryDragIcon", TWindow_QueryDragIcon);
-  c.inlined("QueryEndSession", TWindow_QueryEndSession);
-  c.inlined("QueryNewPalette", TWindow_QueryNewPalette);
-  c.method("RButtonDown", TWindow_RButtonDown);
-  c.method("RButtonUp", TWindow_RButtonUp);
-  c.inlined("Restore", TWindow_Restore);
-  c.method("Destroy", TWindow_Destroy);
-  c.inlined("ReDo", TWindow_ReDo);
-  c.inlined("ReleaseDC", TWindow_ReleaseDC);
-  c.inlined("Refresh", TWindow_Refresh);
-  c.method("Register", TWindow_Register);
-  c.method("ReSize", TWindow_ReSize);
-  c.inlined("Replace", TWindow_Replace);
-  c.method("Say", TWindow_Say);
-  c.method("SayBitmap", TWindow_SayBitmap);
-  c.method("SayRect", TWindow_SayRect);
-  c.inlined("SelColor", TWindow_SelColor);
-  c.inlined("SelectAll", TWindow_SelectAll);
-  c.inlined("SendMsg", TWindow_SendMsg);
-  c.method("SetBounds", TWindow_SetBounds);
-  c.inlined("SetBrush", TWindow_SetBrush);
-  c.method("SetColor", TWindow_SetColor);
-  c.method("SetCoors", TWindow_SetCoors);
-  c.method("SetFocus", TWindow_SetFocus);
-  c.inlined("SelFont", TWindow_SelFont);
-  c.method("SetFont", TWindow_SetFont);
-  c.inlined("SetIcon", TWindow_SetIcon);
-  c.inlined("SetMenu", TWindow_SetMenu);
-  c.method("SetMsg", TWindow_SetMsg);
-  c.inlined("SetPixel", TWindow_SetPixel);
-  c.inlined("SetSize", TWindow_SetSize);
-  c.inlined("SetText", TWindow_SetText);
-  c.inlined("Show", TWindow_Show);
-  c.method("SysCommand", TWindow_SysCommand);
-  c.inlined("Timer", TWindow_Timer);
-  c.method("ToolWindow", TWindow_ToolWindow);
-  c.inlined("UnDo", TWindow_UnDo);
-  c.method("UnLink", TWindow_UnLink);
-  c.inlined("UnZip", TWindow_UnZip);
-  c.inlined("ClientEdge", TWindow_ClientEdge);
-  c.inlined("Zip", TWindow_Zip);
-  c.inlined("Update", TWindow_Update);
-  c.inlined("lValid", TWindow_lValid);
-  c.method("VScroll", TWindow_VScroll);
-  c.inlined("nVertRes", TWindow_nVertRes);
-  c.inlined("nHorzRes", TWindow_nHorzRes);
-  c.method("AEvalWhen", TWindow_AEvalWhen);
+  CZ_METHOD_FN(TWindow_nWidth, {"nWidth", "_nWidth"});
+  CZ_METHOD_FN(TWindow_Paint, "Paint");
+  c.method("PaletteChanged", [](const Item&, const Item& hWndPalChg) {
+    return call("PALCHGEVENT"_f, hWndPalChg);
+  });
+  c.method("Paste", [](const Item& self) { return evalIfSet(self[W::bPaste], self); });
+  c.method("PostMsg", [](const Item& self, const Item& nMsg, const Item& nWParam,
+                         const Item& nLParam) {
+    return call("POSTMESSAGE"_f, self[W::hWnd], nMsg, nWParam, nLParam);
+  });
+  c.method("Properties", [](const Item& self) { return evalIfSet(self[W::bProperties], self); });
+  CZ_METHOD_FN(TWindow_QueryDragIcon, "QueryDragIcon");
+  c.method("QueryEndSession", [](const Item& self) { return self.send("End"_m).log() ? 1 : 0; });
+  c.method("QueryNewPalette", [](const Item& self) {
+    return call("ISICONIC"_f, self[W::hWnd]).log() ? Item(0) : call("QRYNEWPALEVENT"_f);
+  });
+  c.method("RButtonDown", [](const Item& self, const Item& nRow, const Item& nCol,
+                             const Item& nKeyFlags) {
+    evalIfSet(self[W::bRClicked], nRow, nCol, nKeyFlags, self);
+  });
+  c.method("RButtonUp", [](const Item& self, const Item& nRow, const Item& nCol,
+                           const Item& nKeyFlags) {
+    evalIfSet(self[W::bRButtonUp], nRow, nCol, nKeyFlags, self);
+  });
+  c.method("Restore", [](const Item& self) {
+    return call("SHOWWINDOW"_f, self[W::hWnd], SW_RESTORE);
+  });
+  CZ_METHOD_FN(TWindow_Destroy, "Destroy");
+  c.method("ReDo", [](const Item& self) { return evalIfSet(self[W::bReDo], self); });
+  CZ_METHOD_FN(TWindow_ReleaseDC, "ReleaseDC");
+  c.method("Refresh", [](const Item& self, const Item& lErase) {
+    return call("INVALIDATERECT"_f, self[W::hWnd], orDefault(lErase, true));
+  });
+  CZ_METHOD_FN(TWindow_Register, "Register");
+  CZ_METHOD_FN(TWindow_ReSize, "ReSize");
+  c.method("Replace", [](const Item& self) { return evalIfSet(self[W::bReplace], self); });
+  CZ_METHOD_FN(TWindow_Say, "Say");
+  CZ_METHOD_FN(TWindow_SayBitmap, "SayBitmap");
+  CZ_METHOD_FN(TWindow_SayRect, "SayRect");
+  CZ_METHOD_FN(TWindow_SelColor, "SelColor");
+  c.method("SelectAll", [](const Item& self) { return evalIfSet(self[W::bSelectAll], self); });
+  c.method("SendMsg", [](const Item& self, const Item& nMsg, const Item& nWParam,
+                         const Item& nLParam) {
+    return call("SENDMESSAGE"_f, self[W::hWnd], nMsg, nWParam, nLParam);
+  });
+  CZ_METHOD_FN(TWindow_SetBounds, "SetBounds");
+  CZ_METHOD_FN(TWindow_SetBrush, "SetBrush");
+  CZ_METHOD_FN(TWindow_SetColor, "SetColor");
+  CZ_METHOD_FN(TWindow_SetCoors, "SetCoors");
+  c.method("SetFocus", [](const Item& self) {
+    if (self.send("lWhen"_m).log()) call("SETFOCUS"_f, self[W::hWnd]);
+  });
+  CZ_METHOD_FN(TWindow_SelFont, "SelFont");
+  CZ_METHOD_FN(TWindow_SetFont, "SetFont");
+  CZ_METHOD_FN(TWindow_SetIcon, "SetIcon");
+  CZ_METHOD_FN(TWindow_SetMenu, "SetMenu");
+  CZ_METHOD_FN(TWindow_SetMsg, "SetMsg");
+  CZ_METHOD_FN(TWindow_SetPixel, "SetPixel");
+  CZ_METHOD_FN(TWindow_SetSize, "SetSize");
+  c.method("SetText", [](const Item& self, const Item& cText) {
+    self[W::cCaption] = cText;
+    return call("SETWINDOWTEXT"_f, self[W::hWnd], cText);
+  });
+  c.method("Show", [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_SHOWNA); });
+  CZ_METHOD_FN(TWindow_SysCommand, "SysCommand");
+  c.method("Timer", [](const Item&, const Item& nTimerId) {
+    return call("TIMEREVENT"_f, nTimerId);
+  });
+  CZ_METHOD_FN(TWindow_ToolWindow, "ToolWindow");
+  c.method("UnDo", [](const Item& self) { return evalIfSet(self[W::bUnDo], self); });
+  CZ_METHOD_FN(TWindow_UnLink, "UnLink");
+  c.method("UnZip", [](const Item& self, const Item& nWParam) {
+    return evalIfSet(self[W::bUnZip], nWParam);
+  });
+  CZ_METHOD_FN(TWindow_ClientEdge, "ClientEdge");
+  c.method("Zip", [](const Item& self, const Item& nWParam) {
+    return evalIfSet(self[W::bZip], nWParam);
+  });
+  CZ_METHOD_FN(TWindow_Update, "Update");
+  c.method("lValid", [](const Item& self) {
+    const Item& bValid = self[W::bValid];
+    return isSet(bValid) ? bValid.eval(self) : Item(true);
+  });
+  CZ_METHOD_FN(TWindow_VScroll, "VScroll");
+  CZ_METHOD_FN(TWindow_nVertRes, "nVertRes");
+  CZ_METHOD_FN(TWindow_nHorzRes, "nHorzRes");
+  CZ_METHOD_FN(TWindow_AEvalWhen, "AEvalWhen");
+}
+
+Item TWindow::New(const TWindowNew& a, const Class& cls) {
+  return cls.instance().send("New"_m, a.nTop, a.nLeft, a.nBottom, a.nRight, a.cTitle, a.nStyle,
+                             a.oMenu, a.oBrush, a.oIcon, a.oWnd, a.lVScroll, a.lHScroll,
+                             a.nClrFore, a.nClrBack, a.oCursor, a.cBorder, a.lSysMenu,
+                             a.lCaption, a.lMin, a.lMax, a.lPixel);
 }
 
 }  // namespace cz
@@ -183,13 +300,6 @@ Item& defaultParent() {
 Item& aWndProcResult() {
   static Item result = Item::array({0, 0});
   return result;
-}
-
-Item defaulted(const Item& v, Item fallback) { return v.isNil() ? fallback : v; }
-bool isSet(const Item& v) { return !v.isNil(); }
-bool hasWindow(const Item& hWnd) { return hWnd.isNumeric() && hWnd.num() != 0; }
-bool sameHandle(const Item& a, const Item& b) {
-  return a.isNumeric() && b.isNumeric() && a.num() == b.num();
 }
 
 // The first window object of the table whose hWnd equals the handle.
@@ -212,22 +322,24 @@ void scrollClient(const Item& client, const Item& nX, const Item& nY) {
 
 }  // namespace
 
+namespace cz {
+
 // New(nTop, nLeft, nBottom, nRight, cTitle, nStyle, oMenu, oBrush, oIcon,
 //     oWnd, lVScroll, lHScroll, nClrFore, nClrBack, oCursor, cBorder,
 //     lSysMenu, lCaption, lMin, lMax, lPixel)
 Item TWindow_New(Frame& f) {
   const Item& self = f.self();
-  Item nTop = defaulted(f[1], 2), nLeft = defaulted(f[2], 2);
-  Item nBottom = defaulted(f[3], 20), nRight = defaulted(f[4], 70);
-  Item nStyle = defaulted(f[6], 0);
+  Item nTop = orDefault(f[1], 2), nLeft = orDefault(f[2], 2);
+  Item nBottom = orDefault(f[3], 20), nRight = orDefault(f[4], 70);
+  Item nStyle = orDefault(f[6], 0);
   const Item &oMenu = f[7], &oBrush = f[8], &oWnd = f[10], &oCursor = f[15];
   Item oIcon = f[9];
   bool lVScroll = f[11].log(), lHScroll = f[12].log();
   Item nClrFore = isSet(f[13]) ? f[13] : call("GETSYSCOLOR"_f, COLOR_WINDOWTEXT);
   Item nClrBack = isSet(f[14]) ? f[14] : call("GETSYSCOLOR"_f, COLOR_WINDOW);
-  Item cBorder = defaulted(f[16], "SINGLE");
-  bool lSysMenu = defaulted(f[17], true).log(), lCaption = defaulted(f[18], true).log();
-  bool lMin = defaulted(f[19], true).log(), lMax = defaulted(f[20], true).log();
+  Item cBorder = orDefault(f[16], "SINGLE");
+  bool lSysMenu = orDefault(f[17], true).log(), lCaption = orDefault(f[18], true).log();
+  bool lMin = orDefault(f[19], true).log(), lMax = orDefault(f[20], true).log();
   bool lPixel = f[21].log();
 
   if (nStyle.num() == 0) {
@@ -309,7 +421,7 @@ Item TWindow_Register(Frame& f) {
   std::uint32_t classStyle = f[1].isNil() ? CS_VREDRAW | CS_HREDRAW : styleOf(f[1]);
   if (self[W::nClrPane].isNil()) self[W::nClrPane] = call("GETSYSCOLOR"_f, COLOR_WINDOW);
   if (self[W::oBrush].isNil())
-    self[W::oBrush] = callByName("TBRUSH", {}).send("New"_m, Item(), self[W::nClrPane]);
+    self[W::oBrush] = TBrush::New({.nRGBColor = self[W::nClrPane]});
   classStyle |= CS_GLOBALCLASS | CS_DBLCLKS;
 
   Item className(self.className());
@@ -360,7 +472,7 @@ Item TWindow_Create(Frame& f) {
   }
   self[W::hWnd] = call("CREATEWINDOW"_f, className, self[W::cCaption], self[W::nStyle], x, y,
                        width, height, isSet(oWnd) ? oWnd[W::hWnd] : Item(0), self[W::nId]);
-  if (!hasWindow(self[W::hWnd]))
+  if (!hasHandle(self[W::hWnd]))
     call("WNDCREATEERROR"_f, self);
   else
     self.send("Link"_m);
@@ -375,14 +487,14 @@ Item TWindow_Link(Frame& f) {
   std::size_t slot = 0;
   for (std::size_t i = 1, n = table.len(); i <= n && !slot; ++i)
     if (table[i].isNumeric() && table[i].num() == 0) slot = i;
-  if (hasWindow(self[W::hWnd])) {
+  if (hasHandle(self[W::hWnd])) {
     if (slot) {
       table[slot] = self;
     } else {
       table.push(self);
       slot = table.len();
     }
-    if (defaulted(f[1], true).log())
+    if (orDefault(f[1], true).log())
       self[W::nOldProc] = call("XCHANGEPROC"_f, self[W::hWnd], slot);
   }
   return Item();
@@ -398,7 +510,7 @@ Item TWindow_UnLink(Frame& f) {
     if (w.isObject() && sameHandle(w[W::hWnd], self[W::hWnd])) slot = i;
   }
   Item restored;
-  if (isSet(self[W::nOldProc]) && hasWindow(self[W::hWnd])) {
+  if (isSet(self[W::nOldProc]) && hasHandle(self[W::hWnd])) {
     restored = call("RESTPROC"_f, self[W::hWnd], self[W::nOldProc]);
     self[W::nOldProc] = Item();
   }
@@ -410,7 +522,7 @@ Item TWindow_UnLink(Frame& f) {
 // Destroy(), for WM_DESTROY: releases what the window holds and unlinks it.
 Item TWindow_Destroy(Frame& f) {
   const Item& self = f.self();
-  if (!hasWindow(self[W::hWnd])) return Item();
+  if (!hasHandle(self[W::hWnd])) return Item();
   auto release = [&](int index, Site msg) {
     const Item& o = self[index];
     if (isSet(o)) o.send(msg);
@@ -427,51 +539,13 @@ Item TWindow_Destroy(Frame& f) {
 
   self.send("UnLink"_m);
   if (sameHandle(call("GETWNDAPP"_f), self[W::hWnd])) call("POSTQUITMESSAGE"_f, 0);
-  const Class* dialog = findClass("TDIALOG");
-  if (dialog && self.classOf()->derivesFrom(*dialog) && !self.send("lModal"_m).log())
+  if (isKindOf(self, "TDIALOG") && !self.send("lModal"_m).log())
     call("DEREGDIALOG"_f, self[W::hWnd]);
   if (defaultParent().sameAs(self)) defaultParent() = Item();
   self[W::hWnd] = 0;
   if (isSet(self[W::bOnExit])) self[W::bOnExit].eval();
   return Item();
 }
-
-// End(): closes the window when lValid allows it.
-Item TWindow_End(Frame& f) {
-  Item valid = f.self().send("lValid"_m);
-  if (valid.log()) f.self().send("PostMsg"_m, WM_CLOSE);
-  return valid;
-}
-
-Item TWindow_lValid(Frame& f) {
-  const Item& bValid = f.self()[W::bValid];
-  return isSet(bValid) ? bValid.eval(f.self()) : Item(true);
-}
-
-Item TWindow_lWhen(Frame& f) {
-  const Item& bWhen = f.self()[W::bWhen];
-  return isSet(bWhen) ? bWhen.eval() : Item(true);
-}
-
-Item TWindow_AddControl(Frame& f) {
-  const Item& self = f.self();
-  if (self[W::aControls].isNil()) self[W::aControls] = Item::array();
-  self[W::aControls].push(f[1]);
-  self[W::lValidating] = false;
-  return Item();
-}
-
-Item TWindow_ChildLevel(Frame& f) { return call("CHILDLEVEL"_f, f.self(), f[1]); }
-
-Item TWindow_PostMsg(Frame& f) {
-  return call("POSTMESSAGE"_f, f.self()[W::hWnd], f[1], f[2], f[3]);
-}
-
-Item TWindow_SendMsg(Frame& f) {
-  return call("SENDMESSAGE"_f, f.self()[W::hWnd], f[1], f[2], f[3]);
-}
-
-Item TWindow_QueryEndSession(Frame& f) { return f.self().send("End"_m).log() ? 1 : 0; }
 
 // Activate(cShow, bLClicked, bRClicked, x4, x5, bPainted, x7, x8, bUp, bDown,
 //          bPgUp, bPgDn, bLeft, bRight, bPgLeft, bPgRight, bValid,
@@ -480,7 +554,7 @@ Item TWindow_QueryEndSession(Frame& f) { return f.self().send("End"_m).log() ? 1
 // the message loop.
 Item TWindow_Activate(Frame& f) {
   const Item& self = f.self();
-  Item cShow = defaulted(f[1], "NORMAL");
+  Item cShow = orDefault(f[1], "NORMAL");
   self[W::nResult] = Item();
   self[W::lValidating] = false;
 
@@ -490,7 +564,7 @@ Item TWindow_Activate(Frame& f) {
     call("DRAGACCEPTFILES"_f, self[W::hWnd], true);
   }
 
-  bool mdiFrame = self.className() == "TMDIFRAME";
+  bool mdiFrame = isKindOf(self, "TMDIFRAME");
   Item target = mdiFrame ? self.send("oWndClient"_m) : self;
   if (isSet(f[6])) target.send("_bPainted"_m, f[6]);
   if (isSet(f[2])) target.send("_bLClicked"_m, f[2]);
@@ -534,6 +608,8 @@ Item TWindow_Activate(Frame& f) {
   self[W::lVisible] = false;
   return Item();
 }
+
+}  // namespace cz
 
 // ---------------------------------------------------------------------------
 // The bridge from the window procedure: HandleEvent of the object in the slot.
@@ -583,7 +659,7 @@ std::vector<std::int64_t> scanParents(const Item& xWnd) {
   Item hWnd = xWnd.isObject() ? xWnd[W::hWnd] : xWnd;
   for (;;) {
     hWnd = call("GETPARENT"_f, hWnd);
-    if (!hasWindow(hWnd)) break;
+    if (!hasHandle(hWnd)) break;
     std::string cls = call("GETCLASSNAME"_f, hWnd).str();
     if (upperCase(cls).find("BROWSE") != std::string::npos) break;
     chain.push_back(hWnd.i64());

@@ -5,21 +5,13 @@
 #include <string>
 
 #include "corvane/messages.h"
+#include "corvane/window.h"
 #include "object_helpers.h"
-#include "window_methods.h"
 
 using namespace cz;
 using W = TWindowData;
 
 namespace {
-
-bool sameHandle(const Item& a, const Item& b) { return a.num() == b.num(); }
-
-// The block's answer to the arguments, NIL when the block is not set.
-template <class... A>
-Item evalIfSet(const Item& block, A&&... args) {
-  return isSet(block) ? block.eval(std::forward<A>(args)...) : Item();
-}
 
 // An application key block is given the name and line of the xBase code four
 // levels up the call stack, and the window.
@@ -29,8 +21,6 @@ Item evalKeyBlock(const Item& block, const Item& self) {
 
 std::string classNameOf(const Item& hWnd) { return call("GETCLASSNAME"_f, hWnd).str(); }
 
-bool beginsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 bool hasTabStop(const Item& wnd) {
   return (call("GETWINDOWLONG"_f, wnd[W::hWnd], GWL_STYLE).nl() & WS_TABSTOP) != 0;
 }
@@ -38,7 +28,7 @@ bool hasTabStop(const Item& wnd) {
 // The 1-based position of the control whose window is hCtl; 0 when none.
 std::size_t positionOf(const Item& controls, const Item& hCtl) {
   for (std::size_t i = 1; controls.isArray() && i <= controls.len(); ++i)
-    if (sameHandle(controls[i][W::hWnd], hCtl)) return i;
+    if (sameHandleNilAsNull(controls[i][W::hWnd], hCtl)) return i;
   return 0;
 }
 
@@ -55,8 +45,7 @@ bool isFolderClass(const Item& hWnd) {
 bool inFolderPage(const Item& self) {
   const Item& parent = self[W::oWnd];
   if (!parent.isObject()) return false;
-  std::string cls = parent.className();
-  return cls == "TFOLDER" || cls == "TPAGES";
+  return isKindOf(parent, "TFOLDER") || isKindOf(parent, "TPAGES");
 }
 
 // The page that a folder control shows now.
@@ -75,9 +64,9 @@ Item activeControl(const Item& self, int step) {
   long i = step < 0 ? long(count) : 1;
   while (inside(i)) {
     const Item& ctl = controls[i];
-    if (ctl.className() == "TRADIO") {
+    if (isKindOf(ctl, "TRADIO")) {
       Item group = ctl.send("oRadMenu"_m);
-      while (inside(i) && controls[i].className() == "TRADIO" &&
+      while (inside(i) && isKindOf(controls[i], "TRADIO") &&
              controls[i].send("oRadMenu"_m).sameAs(group)) {
         const Item& radio = controls[i];
         if (radio.send("lChecked"_m).log() && radio.send("lActive"_m).log()) return radio;
@@ -95,7 +84,7 @@ Item activeControl(const Item& self, int step) {
 // Tab and Shift+Tab among the controls of a window that is not a dialog: in
 // creation order, wrapping, when the window itself has the tab-stop style.
 bool moveAmongOwnControls(const Item& self, const Item& hCtl, int step) {
-  if (beginsWith(self.className(), "TDIALOG")) return false;
+  if (isKindOf(self, "TDIALOG")) return false;
   const Item& controls = self[W::aControls];
   if (std::size_t n = positionOf(controls, hCtl)) {
     std::size_t count = controls.len();
@@ -136,7 +125,7 @@ Item scroll(const Item& bar, const Item& nWParam, const Item& nLParam) {
 // Takes the focus look off the bitmap buttons among controls.
 void dropButtonFocus(const Item& controls) {
   for (std::size_t i = 1; controls.isArray() && i <= controls.len(); ++i)
-    if (controls[i].className() == "TBTNBMP") controls[i].send("LostFocus"_m);
+    if (isKindOf(controls[i], "TBTNBMP")) controls[i].send("LostFocus"_m);
 }
 
 void dropBarFocus(const Item& wnd) {
@@ -156,6 +145,8 @@ Item itemOf(const Item& menu, const Item& id) {
 }
 
 }  // namespace
+
+namespace cz {
 
 Item TWindow_Command(Frame& f) {
   const Item& self = f.self();
@@ -238,7 +229,7 @@ Item TWindow_MeasureItem(Frame& f) {
                              : 0.9 * call("GETTEXTWIDTH"_f, 0,
                                           call("STRTRAN"_f, prompt, "&", "")).num();
     Item barMenu = isSet(self[W::oMenu]) ? self[W::oMenu].send("hMenu"_m) : Item(0);
-    if (!sameHandle(item.send("oMenu"_m).send("hMenu"_m), barMenu)) width += 30;
+    if (!sameHandleNilAsNull(item.send("oMenu"_m).send("hMenu"_m), barMenu)) width += 30;
     call("MENUMEASUREITEM"_f, pMeasure, width, separator);
   } else if (call("ISMENUITEM"_f, pMeasure).log()) {
     call("MENUMEASUREITEM"_f, pMeasure, Item(), call("ISMISEPARATOR"_f, pMeasure));
@@ -251,7 +242,7 @@ Item TWindow_MenuChar(Frame& f) {
   Item menu = isSet(self[W::oPopup]) ? self[W::oPopup] : self[W::oMenu];
   if (!menu.isObject()) return Item();
   const Item& hMenu = f[3];
-  if (!sameHandle(menu.send("hMenu"_m), hMenu)) menu = menu.send("GetSubMenu"_m, hMenu);
+  if (!sameHandleNilAsNull(menu.send("hMenu"_m), hMenu)) menu = menu.send("GetSubMenu"_m, hMenu);
   if (!menu.isObject()) return Item();
   std::string wanted = upperCase(std::string(1, char(f[1].nl() & 0xFF)));
   Item items = menu.send("aItems"_m);
@@ -316,13 +307,12 @@ Item TWindow_Notify(Frame& f) {
 Item TWindow_SysCommand(Frame& f) {
   const Item& self = f.self();
   long nCmd = f[1].nl();
-  std::string cls = self.className();
   dropBarFocus(self);
-  if (beginsWith(cls, "TMDIFRAME")) {
+  if (isKindOf(self, "TMDIFRAME")) {
     Item children = self.send("oWndClient"_m).send("aWnd"_m);
     for (std::size_t i = 1; children.isArray() && i <= children.len(); ++i)
       dropBarFocus(children[i]);
-  } else if (beginsWith(cls, "TDIALOG")) {
+  } else if (isKindOf(self, "TDIALOG")) {
     dropButtonFocus(self[W::aControls]);
   }
 
@@ -331,7 +321,7 @@ Item TWindow_SysCommand(Frame& f) {
     const Item& controls = self[W::aControls];
     for (std::size_t i = controls.isArray() ? controls.len() : 0; i >= 1; --i) {
       const Item& ribbon = controls[i];
-      if (ribbon.className() != "TRIBBONBAR") continue;
+      if (!isKindOf(ribbon, "TRIBBONBAR")) continue;
       ribbonUsesKeys = ribbon.send("LUSEACC"_m).log();
       Item panel = ribbon.send("OPANELACC"_m);
       if (panel.isNil() && ribbonUsesKeys) {
@@ -373,7 +363,7 @@ Item TWindow_KeyDown(Frame& f) {
   }
   if ((key == VK_F4 || key == VK_F6) && call("GETKEYSTATE"_f, VK_CONTROL).log() &&
       parent.isObject() &&
-      parent.send("IsKindOf"_m, "TMDICHILD").log()) {
+      isKindOf(parent, "TMDICHILD")) {
     parent.send("KeyDown"_m, nKey, nFlags);
     return 0;
   }
@@ -384,7 +374,7 @@ Item TWindow_KeyDown(Frame& f) {
   }
   if (key == VK_F1) return 0;  // help comes through WM_HELP
   evalIfSet(self[W::OnKeyDown], self, nKey, nFlags);
-  if (!beginsWith(self.className(), "TGET") && isSet(self[W::bKeyDown]))
+  if (!isKindOf(self, "TGET") && isSet(self[W::bKeyDown]))
     return self[W::bKeyDown].eval(nKey, nFlags);
   if (parent.isObject() && call("ISCHILD"_f, parent[W::hWnd], self[W::hWnd]).log())
     parent.send("KeyDown"_m, nKey, nFlags);
@@ -404,41 +394,6 @@ Item TWindow_KeyChar(Frame& f) {
   return Item();
 }
 
-// Mouse buttons: (nRow, nCol, nKeyFlags) in client pixels.
-Item TWindow_LButtonDown(Frame& f) {
-  return evalIfSet(f.self()[W::bLClicked], f[1], f[2], f[3], f.self());
-}
-
-Item TWindow_LButtonUp(Frame& f) {
-  const Item& self = f.self();
-  if (isSet(self[W::OnClick])) return self[W::OnClick].eval(f[1], f[2], f[3]);
-  return evalIfSet(self[W::bLButtonUp], f[1], f[2], f[3], self);
-}
-
-Item TWindow_LDblClick(Frame& f) {
-  return evalIfSet(f.self()[W::bLDblClick], f[1], f[2], f[3], f.self());
-}
-
-Item TWindow_RButtonDown(Frame& f) {
-  evalIfSet(f.self()[W::bRClicked], f[1], f[2], f[3], f.self());
-  return Item();
-}
-
-Item TWindow_RButtonUp(Frame& f) {
-  evalIfSet(f.self()[W::bRButtonUp], f[1], f[2], f[3], f.self());
-  return Item();
-}
-
-Item TWindow_MButtonDown(Frame& f) {
-  evalIfSet(f.self()[W::bMButtonDown], f[1], f[2], f[3], f.self());
-  return Item();
-}
-
-Item TWindow_MButtonUp(Frame& f) {
-  evalIfSet(f.self()[W::bMButtonUp], f[1], f[2], f[3], f.self());
-  return Item();
-}
-
 // The window class has no cursor: the cursor shows because MouseMove sets it.
 Item TWindow_MouseMove(Frame& f) {
   const Item& self = f.self();
@@ -454,10 +409,6 @@ Item TWindow_MouseMove(Frame& f) {
     sendByName(self, onMove.sv(), std::vector<Item>{self, f[1], f[2], f[3]});
   if (isSet(self[W::bMMoved])) return self[W::bMMoved].eval(f[1], f[2], f[3]);
   return 0;
-}
-
-Item TWindow_MouseWheel(Frame& f) {
-  return evalIfSet(f.self()[W::bMouseWheel], f[1], f[2], f[3], f[4]);
 }
 
 Item TWindow_VScroll(Frame& f) { return scroll(f.self()[W::oVScroll], f[1], f[2]); }
@@ -484,21 +435,6 @@ Item TWindow_GotFocus(Frame& f) {
   return 0;
 }
 
-Item TWindow_LostFocus(Frame& f) {
-  const Item& self = f.self();
-  self[W::lFocused] = false;
-  if (empty(self[W::bLostFocus])) return Item();
-  return self[W::bLostFocus].eval(self, f[1]);
-}
-
-Item TWindow_KillFocus(Frame& f) { return f.self().send("LostFocus"_m, f[1]); }
-
-Item TWindow_SetFocus(Frame& f) {
-  const Item& self = f.self();
-  if (self.send("lWhen"_m).log()) call("SETFOCUS"_f, self[W::hWnd]);
-  return Item();
-}
-
 Item TWindow_GoNextCtrl(Frame& f) {
   const Item& self = f.self();
   const Item& hCtl = f[1];
@@ -507,14 +443,14 @@ Item TWindow_GoNextCtrl(Frame& f) {
   self[W::hCtlFocus] = next;
   const Item& controls = self[W::aControls];
   if (controls.isArray() && controls.len() > 0 && inFolderPage(self) &&
-      sameHandle(hCtl, self.send("LastActiveCtrl"_m)[W::hWnd])) {
+      sameHandleNilAsNull(hCtl, self.send("LastActiveCtrl"_m)[W::hWnd])) {
     const Item& page = self[W::oWnd];
     next = call("NEXTDLGTAB"_f, page[W::oWnd][W::hWnd], page[W::hWnd]);
     self[W::hCtlFocus] = hCtl;
   }
-  if (sameHandle(next, hCtl) && upperCase(classNameOf(hCtl)) == "EDIT")
+  if (sameHandleNilAsNull(next, hCtl) && upperCase(classNameOf(hCtl)) == "EDIT")
     next = call("NEXTDLGTAB"_f, call("GETPARENT"_f, self[W::hWnd]), self[W::hWnd]);
-  if (!sameHandle(next, hCtl)) call("SETFOCUS"_f, next);
+  if (!sameHandleNilAsNull(next, hCtl)) call("SETFOCUS"_f, next);
   return Item();
 }
 
@@ -526,12 +462,12 @@ Item TWindow_GoPrevCtrl(Frame& f) {
   self[W::hCtlFocus] = prev;
   const Item& controls = self[W::aControls];
   if (controls.isArray() && controls.len() > 0 && inFolderPage(self) &&
-      sameHandle(hCtl, self.send("FirstActiveCtrl"_m)[W::hWnd])) {
+      sameHandleNilAsNull(hCtl, self.send("FirstActiveCtrl"_m)[W::hWnd])) {
     const Item& page = self[W::oWnd];
     prev = call("NEXTDLGTAB"_f, page[W::oWnd][W::hWnd], page[W::hWnd], true);
     self[W::hCtlFocus] = hCtl;
   }
-  if (sameHandle(prev, hCtl)) return Item();
+  if (sameHandleNilAsNull(prev, hCtl)) return Item();
   if (isFolderClass(prev)) {
     Item folder = controlWithHandle(controls, prev);
     if (folder.isObject())
@@ -559,25 +495,15 @@ Item TWindow_AEvalWhen(Frame& f) {
   return Item();
 }
 
-Item TWindow_Capture(Frame& f) { return call("SETCAPTURE"_f, f.self()[W::hWnd]); }
-
 // WM_CTLCOLOR* from a direct child with an id of its own is reflected to the
 // child, whose answer is the brush handle.
 Item TWindow_CtlColor(Frame& f) {
   const Item& self = f.self();
   const Item& hCtl = f[1];
   if (call("GETWINDOWLONG"_f, hCtl, GWL_ID).num() == 65535 ||
-      !sameHandle(call("GETPARENT"_f, hCtl), self[W::hWnd]))
+      !sameHandleNilAsNull(call("GETPARENT"_f, hCtl), self[W::hWnd]))
     return Item();
   return call("SENDMESSAGE"_f, hCtl, int(UM_COLORS), f[2]);
-}
-
-Item TWindow_NcActivate(Frame& f) {
-  const Item& self = f.self();
-  if (!f[1].log() && isSet(self[W::bLostFocus]) &&
-      !sameHandle(call("GETFOCUS"_f), self[W::hWnd]))
-    self[W::bLostFocus].eval(self, call("GETFOCUS"_f));
-  return Item();
 }
 
 Item TWindow_SetMenu(Frame& f) {
@@ -591,17 +517,4 @@ Item TWindow_SetMenu(Frame& f) {
   return Item();
 }
 
-// The edit verbs: each evaluates its block with the window when it is set.
-Item TWindow_Copy(Frame& f) { return evalIfSet(f.self()[W::bCopy], f.self()); }
-Item TWindow_Delete(Frame& f) { return evalIfSet(f.self()[W::bDelete], f.self()); }
-Item TWindow_Find(Frame& f) { return evalIfSet(f.self()[W::bFind], f.self()); }
-Item TWindow_FindNext(Frame& f) { return evalIfSet(f.self()[W::bFindNext], f.self()); }
-Item TWindow_Paste(Frame& f) { return evalIfSet(f.self()[W::bPaste], f.self()); }
-Item TWindow_Properties(Frame& f) { return evalIfSet(f.self()[W::bProperties], f.self()); }
-Item TWindow_ReDo(Frame& f) { return evalIfSet(f.self()[W::bReDo], f.self()); }
-Item TWindow_Replace(Frame& f) { return evalIfSet(f.self()[W::bReplace], f.self()); }
-Item TWindow_SelectAll(Frame& f) { return evalIfSet(f.self()[W::bSelectAll], f.self()); }
-Item TWindow_UnDo(Frame& f) { return evalIfSet(f.self()[W::bUnDo], f.self()); }
-Item TWindow_Cut(Frame& f) { return evalIfSet(f.self()[W::bCut]); }
-Item TWindow_Zip(Frame& f) { return evalIfSet(f.self()[W::bZip], f[1]); }
-Item TWindow_UnZip(Frame& f) { return evalIfSet(f.self()[W::bUnZip], f[1]); }
+}  // namespace cz

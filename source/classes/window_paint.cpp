@@ -5,9 +5,8 @@
 #include "corvane/brush.h"
 #include "corvane/font.h"
 #include "corvane/messages.h"
-#include "corvane/rect.h"
+#include "corvane/window.h"
 #include "object_helpers.h"
-#include "window_methods.h"
 
 using namespace cz;
 using W = TWindowData;
@@ -28,18 +27,10 @@ private:
   Item hDC_;
 };
 
-Item rectObject(const Item& a) {
-  return TRectClass().instance().send("New"_m, a[1], a[2], a[3], a[4]);
-}
-
 // A holder that takes a shared object without New raises its count (a NIL
 // count counts from 0).
 void hold(const Item& shared) {
   shared.send("_nCount"_m, orDefault(shared.send("nCount"_m), 0) + 1);
-}
-
-Item showWindow(const Item& self, int how) {
-  return call("SHOWWINDOW"_f, self[W::hWnd], how);
 }
 
 // Adds bits to the window's extended style.
@@ -60,6 +51,8 @@ void colourPair(Item& fore, Item& back) {
 
 }  // namespace
 
+namespace cz {
+
 // ---------------------------------------------------------------------------
 // The paint protocol.
 
@@ -77,7 +70,7 @@ Item TWindow_BeginPaint(Frame& f) {
 Item TWindow_Paint(Frame& f) {
   const Item& self = f.self();
   if (call("ISICONIC"_f, self[W::hWnd]).log()) {
-    int erase = self.send("IsKindOf"_m, "TMDICHILD").log() ? WM_ERASEBKGND : WM_ICONERASEBKGND;
+    int erase = isKindOf(self, "TMDICHILD") ? WM_ERASEBKGND : WM_ICONERASEBKGND;
     call("SENDMESSAGE"_f, self[W::hWnd], erase, self[W::hDC]);
     if (isSet(self[W::oIcon])) {
       call("DRAWICON"_f, self[W::hDC], 0, 0, self[W::oIcon].send("hIcon"_m));
@@ -110,9 +103,6 @@ Item TWindow_EndPaint(Frame& f) {
   self[W::hDC] = Item();
   return 0;
 }
-
-// The background is painted by Paint; 1 tells Windows that it is erased.
-Item TWindow_EraseBkGnd(Frame&) { return 1; }
 
 Item TWindow_DispBegin(Frame& f) {
   const Item& self = f.self();
@@ -205,10 +195,6 @@ Item TWindow_Circle(Frame& f) {
   return Item();
 }
 
-Item TWindow_FloodFill(Frame& f) {
-  return call("FLOODFILL"_f, f.self()[W::hDC], f[1], f[2], f[3]);
-}
-
 Item TWindow_SetPixel(Frame& f) {
   WindowDC hDC(f.self());
   return call("SETPIXEL"_f, *hDC, f[1], f[2], f[3]);
@@ -240,15 +226,11 @@ Item TWindow_nHorzRes(Frame& f) {
   return call("GETDEVICECAPS"_f, *hDC, 8);
 }
 
-Item TWindow_Refresh(Frame& f) {
-  return call("INVALIDATERECT"_f, f.self()[W::hWnd], orDefault(f[1], true));
-}
-
 Item TWindow_Update(Frame& f) {
   const Item& controls = f.self()[W::aControls];
   for (std::size_t i = 1; controls.isArray() && i <= controls.len(); ++i) {
     const Item& ctl = controls[i];
-    if (ctl.className() == "TFOLDER")
+    if (isKindOf(ctl, "TFOLDER"))
       ctl.send("Update"_m);
     else if (ctl.send("lUpdate"_m).log())
       ctl.send("Refresh"_m);
@@ -268,12 +250,6 @@ Item TWindow_CoorsUpdate(Frame& f) {
   self[W::nRight] = rc[4];
   return Item();
 }
-
-Item TWindow_GetCliRect(Frame& f) {
-  return rectObject(call("GETCLIENTRECT"_f, f.self()[W::hWnd]));
-}
-
-Item TWindow_GetRect(Frame& f) { return rectObject(call("GETWNDRECT"_f, f.self()[W::hWnd])); }
 
 Item TWindow_nHeight(Frame& f) {
   const Item& self = f.self();
@@ -327,21 +303,6 @@ Item TWindow_SetSize(Frame& f) {
   return Item();
 }
 
-Item TWindow_Center(Frame& f) {
-  return call("WNDCENTER"_f, f.self()[W::hWnd],
-              f[1].isObject() ? f[1][W::hWnd] : Item(0));
-}
-
-Item TWindow_GetMinMaxInfo(Frame& f) {
-  const Item& limits = f.self()[W::aMinMaxInfo];
-  return isSet(limits) ? call("SETMINMAX"_f, f[1], limits) : Item();
-}
-
-Item TWindow_Moved(Frame& f) {
-  const Item& moved = f.self()[W::bMoved];
-  return isSet(moved) ? moved.eval(f[1], f[2]) : Item();
-}
-
 // Top and bottom first, then left and right, then the client area in what
 // is left.
 Item TWindow_ReSize(Frame& f) {
@@ -390,7 +351,7 @@ Item TWindow_SetColor(Frame& f) {
   if (brush.isObject())
     hold(brush);
   else
-    brush = TBrushClass().instance().send("New"_m, Item(), back, Item());
+    brush = TBrush::New({.nRGBColor = back});
   if (self[W::oBrush].isObject()) self[W::oBrush].send("End"_m);
   self[W::oBrush] = brush;
   return Item();
@@ -434,8 +395,7 @@ Item TWindow_GetFont(Frame& f) {
       self[W::nChrHeight] = info[1];
       self[W::nChrWidth] = call("GETTEXTWIDTH"_f, Item(), "B");
     } else {
-      self[W::oFont] =
-          TFontClass().instance().send("New"_m, call("GETSYSFONT"_f), 0, -12);
+      self[W::oFont] = TFont::New({.cFaceName = call("GETSYSFONT"_f), .nWidth = 0, .nHeight = -12});
     }
   }
   return self[W::oFont];
@@ -463,7 +423,7 @@ Item TWindow_SelFont(Frame& f) {
   const Item& font = self[W::oFont];
   Item colour = self[W::nClrText];
   if (!font.isObject()) {
-    self.send("SetFont"_m, TFontClass().instance().send("New"_m, Item(), Item(), Item(), true));
+    self.send("SetFont"_m, TFont::New({.lFromUser = true}));
   } else {
     Item chosen = font.send("Choose"_m, ref(colour));
     if (!chosen.sameAs(font)) self[W::oFont] = Item();
@@ -498,34 +458,13 @@ Item TWindow_QueryDragIcon(Frame& f) {
   return icon.isObject() ? icon.send("hIcon"_m) : firstUserIcon();
 }
 
-Item TWindow_QueryNewPalette(Frame& f) {
-  if (call("ISICONIC"_f, f.self()[W::hWnd]).log()) return 0;
-  return call("QRYNEWPALEVENT"_f);
-}
-
-Item TWindow_PaletteChanged(Frame& f) { return call("PALCHGEVENT"_f, f[1]); }
-
-Item TWindow_cTitle(Frame& f) {
-  const Item& self = f.self();
-  if (!f[1].isNil()) self.send("SetText"_m, f[1]);
-  return call("GETWINDOWTEXT"_f, self[W::hWnd]);
-}
-
-Item TWindow_SetText(Frame& f) {
-  const Item& self = f.self();
-  self[W::cCaption] = f[1];
-  return call("SETWINDOWTEXT"_f, self[W::hWnd], f[1]);
-}
-
-Item TWindow_GetText(Frame& f) { return call("GETWINDOWTEXT"_f, f.self()[W::hWnd]); }
-
 // The message bar's text: the window's own bar, else its parent's.
 Item TWindow_SetMsg(Frame& f) {
   const Item& self = f.self();
   Item bar = self[W::oMsgBar];
   const Item& bottom = self[W::oBottom];
   if (!isSet(bar) && bottom.isObject() &&
-      contains(Item(bottom.className()), "TMSGBAR,TSTATUSBAR").log())
+      (isKindOf(bottom, "TMSGBAR") || isKindOf(bottom, "TSTATUSBAR")))
     bar = bottom;
   if (isSet(bar)) {
     if (f[2].log())
@@ -539,7 +478,7 @@ Item TWindow_SetMsg(Frame& f) {
 }
 
 // ---------------------------------------------------------------------------
-// State one-liners.
+// The enabled state.
 
 Item TWindow_Enable(Frame& f) {
   const Item& self = f.self();
@@ -555,12 +494,4 @@ Item TWindow_Disable(Frame& f) {
   return Item();
 }
 
-Item TWindow_Show(Frame& f) { return showWindow(f.self(), SW_SHOWNA); }
-Item TWindow_Hide(Frame& f) { return showWindow(f.self(), SW_HIDE); }
-Item TWindow_Normal(Frame& f) { return showWindow(f.self(), SW_SHOWNORMAL); }
-Item TWindow_Maximize(Frame& f) { return showWindow(f.self(), SW_MAXIMIZE); }
-Item TWindow_Minimize(Frame& f) { return showWindow(f.self(), SW_MINIMIZE); }
-Item TWindow_Restore(Frame& f) { return showWindow(f.self(), SW_RESTORE); }
-Item TWindow_Iconize(Frame& f) { return call("CLOSEWINDOW"_f, f.self()[W::hWnd]); }
-Item TWindow_IsIconic(Frame& f) { return call("ISICONIC"_f, f.self()[W::hWnd]); }
-Item TWindow_GoTop(Frame& f) { return call("BRINGWINDOWTOTOP"_f, f.self()[W::hWnd]); }
+}  // namespace cz

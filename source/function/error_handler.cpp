@@ -21,7 +21,7 @@ constexpr const char* kCaption = "Corvane for Harbour";
 constexpr std::string_view kHandlerName = "ERRORDIALOG";
 
 bool isErrorObject(const Item& e) {
-  return e.isObject() && e.classOf()->derivesFrom(ErrorClass());
+  return isKindOf(e, ErrorClass());
 }
 
 // The end of the program: resource DLLs unloaded, exit code 1, a running

@@ -23,7 +23,7 @@ std::vector<Item> argumentsFrom(const Frame& f, int first) {
 }
 
 Item oleSend(const Item& xObject, std::string_view message, std::span<const Item> args) {
-  Item ole = call("TOLEAUTO"_f).send("New"_m, xObject);
+  Item ole = TOleAuto::New({xObject});
   Item result = sendByName(ole, message, args);
   releaseOleObject(ole);
   return result;

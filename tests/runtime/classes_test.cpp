@@ -26,7 +26,7 @@ CZ_CLASS(TAnimal, HBObject) {
     return self;
   });
   c.method("Speak", [](const Item& self) { return self[A::cSound]; });
-  c.inlined("Describe", [](const Item& self) {
+  c.method("Describe", [](const Item& self) {
     return self.send("cName"_m) + " says " + self.send("Speak"_m);
   });
   c.virtual_("Noise");
@@ -119,7 +119,7 @@ TEST(Classes, ClassDataSharedOrPerDeclaringClass) {
   EXPECT_FALSE(TAnimalClass().instance().send("lRegistered"_m).log());
 }
 
-TEST(Classes, MethodsInlineVirtualAndTwoNames) {
+TEST(Classes, MethodsVirtualAndTwoNames) {
   Item a = newAnimal("TANIMAL", "Tom");
   EXPECT_EQ(a.send("Describe"_m).str(), "Tom says ...");
   EXPECT_TRUE(a.send("Noise"_m, 1, 2).isNil());

@@ -69,6 +69,12 @@ bool Class::derivesFrom(const Class& other) const {
   return false;
 }
 
+Item& Class::classData(std::string_view name) const {
+  const Method* m = find(intern(name));
+  if (!m || m->kind != MethodKind::ClassDataGet) badDefinition(name_, "no such class data");
+  return m->classVar->value;
+}
+
 int Class::dataIndex(std::string_view name) const {
   std::string wanted = upperCase(name);
   for (std::size_t i = dataNames_.size(); i-- > 0;)
@@ -82,6 +88,16 @@ Class* findClass(std::string_view name) {
   for (Class* c : registry())
     if (c->name() == sym->name) return c;
   return nullptr;
+}
+
+bool isKindOf(const Item& obj, const Class& cls) {
+  const Class* own = obj.classOf();
+  return own && own->derivesFrom(cls);
+}
+
+bool isKindOf(const Item& obj, std::string_view className) {
+  const Class* other = obj.isObject() ? findClass(className) : nullptr;
+  return other && isKindOf(obj, *other);
 }
 
 Class* classByHandle(int handle) {
@@ -168,10 +184,6 @@ ClassBuilder& ClassBuilder::method(std::initializer_list<std::string_view> names
   return *this;
 }
 
-ClassBuilder& ClassBuilder::inlined(std::string_view name, NativeFn fn) {
-  return add(name, makeMethod(MethodKind::Inline, fn));
-}
-
 ClassBuilder& ClassBuilder::virtual_(std::string_view name) {
   return add(name, makeMethod(MethodKind::Virtual));
 }
@@ -211,7 +223,7 @@ Class& HBObjectClass() {
         c.method("ClassH", [](const Item& self) { return self.classOf()->handle(); });
         c.method({"IsDerivedFrom", "IsKindOf"}, [](const Item& self, const Item& x) {
           Class* other = classOfArgument(x);
-          return other != nullptr && self.classOf()->derivesFrom(*other);
+          return other != nullptr && isKindOf(self, *other);
         });
       });
   return cls;

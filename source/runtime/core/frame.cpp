@@ -45,8 +45,7 @@ Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
                unsigned line) {
   Frame frame(FrameKind::Method, m.symbol, m.owner, self, argv, argc, line);
   switch (m.kind) {
-    case MethodKind::Method:
-    case MethodKind::Inline: return m.fn(frame);
+    case MethodKind::Method: return m.fn(frame);
     case MethodKind::Virtual: return Item();
     case MethodKind::DataGet: return self.arrayData()->items[m.index - 1];
     case MethodKind::DataSet: {

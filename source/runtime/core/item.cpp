@@ -335,6 +335,11 @@ void Item::resize(std::size_t n) const {
   if (ArrayData* a = arrayData()) a->items.resize(n);
 }
 
+void Item::erase(std::size_t n) const {
+  ArrayData* a = arrayData();
+  if (a && n >= 1 && n <= a->items.size()) a->items.erase(a->items.begin() + std::ptrdiff_t(n - 1));
+}
+
 Class* Item::classOf() const {
   ArrayData* a = arrayData();
   return a ? a->cls : nullptr;
