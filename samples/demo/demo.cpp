@@ -9,7 +9,9 @@
 #include <string>
 
 #include "corvane/acctable.h"
+#include "corvane/brush.h"
 #include "corvane/runtime.h"
+#include "corvane/timer.h"
 #include "corvane/window.h"
 
 using namespace cz;
@@ -79,10 +81,15 @@ CZ_FUNCTION(MAIN) {
   for (int i = 1; i < f.pcount(); ++i)
     if (f[i].str() == "--auto-close") autoCloseMs = int(call("VAL"_f, f[i + 1]).i64());
 
-  Item wnd = callByName("TDEMOWINDOW", {})
-                 .send("New"_m, 4, 10, 20, 70, caption(), none, none, none, none, none, false,
-                       false, rgb(255, 255, 255), rgb(32, 64, 128));
-  wnd[D::oPanel] = callByName("TBRUSH", {}).send("New"_m, none, rgb(225, 232, 245));
+  Item wnd = TWindow::New({.nTop = 4,
+                           .nLeft = 10,
+                           .nBottom = 20,
+                           .nRight = 70,
+                           .cTitle = caption(),
+                           .nClrFore = rgb(255, 255, 255),
+                           .nClrBack = rgb(32, 64, 128)},
+                          TDemoWindowClass());
+  wnd[D::oPanel] = TBrush::New({.nRGBColor = rgb(225, 232, 245)});
   wnd[W::bPainted] = block([](const Item& hDC, const Item& cPS, const Item& self) {
     return paint(hDC, cPS, self);
   });
@@ -98,17 +105,20 @@ CZ_FUNCTION(MAIN) {
     self.send("Refresh"_m);
   });
 
-  Item clock = callByName("TTIMER", {}).send(
-      "New"_m, 1000, block(with(wnd), [](Item& self) { self.send("_cTitle"_m, caption()); }),
-      wnd);
+  Item clock = TTimer::New(
+      {.nInterval = 1000,
+       .bAction = block(with(wnd), [](Item& self) { self.send("_cTitle"_m, caption()); }),
+       .oWnd = wnd});
   clock.send("Activate"_m);
   Item closer;
   if (autoCloseMs > 0) {
-    closer = callByName("TTIMER", {}).send(
-        "New"_m, autoCloseMs, block(with(wnd), [](Item& self) { self.send("End"_m); }), wnd);
+    closer = TTimer::New(
+        {.nInterval = autoCloseMs,
+         .bAction = block(with(wnd), [](Item& self) { self.send("End"_m); }),
+         .oWnd = wnd});
     closer.send("Activate"_m);
   }
-  Item keys = callByName("TACCTABLE", {}).send("New"_m);
+  Item keys = TAccTable::New();
   keys.send("Add"_m, 'R', FCONTROL, kResetCommand);
   keys.send("Activate"_m);
 

@@ -16,7 +16,7 @@ namespace {
 
 Item dictionary()
 {
-    return call("TOLEAUTO"_f).send("New"_m, "Scripting.Dictionary");
+    return TOleAuto::New({.xObject = "Scripting.Dictionary"});
 }
 
 // The automation object's reference count, read without changing it.
@@ -111,7 +111,7 @@ TEST(OleAuto, FailuresRaiseErrors)
     EXPECT_NE(errors.error(2)[ErrorData::OsCode].i64(), 0);
     releaseOleObject(d);
 
-    Item bad = call("TOLEAUTO"_f).send("New"_m, "No.Such.ProgId");
+    Item bad = TOleAuto::New({.xObject = "No.Such.ProgId"});
     ASSERT_EQ(errors.count(), 3u);
     EXPECT_EQ(errors.error(3)[ErrorData::Operation].str(), "No.Such.ProgId");
     EXPECT_EQ(bad[TOleAutoData::hObj].ptr(), nullptr);

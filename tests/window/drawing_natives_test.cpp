@@ -69,7 +69,7 @@ TEST(Colours, DeviceContextColoursAndMode) {
 }
 
 TEST(Rect, SizesCountBothEdges) {
-  Item r = TRectClass().instance().send("New"_m, 10, 20, 30, 60);
+  Item r = TRect::New({.nTop = 10, .nLeft = 20, .nBottom = 30, .nRight = 60});
   EXPECT_EQ(r.send("nTop"_m).ni(), 10);
   EXPECT_EQ(r.send("nRight"_m).ni(), 60);
   EXPECT_EQ(r.send("nWidth"_m).ni(), 41);

@@ -2,6 +2,7 @@
 // accelerators against the application window, the modeless registry.
 #include <gtest/gtest.h>
 
+#include "corvane/window.h"
 #include "corvane/acctable.h"
 #include "gui_test.h"
 #include "probe_window.h"
@@ -29,7 +30,7 @@ std::vector<int> acceleratorCommands(const Item& probe) {
 }
 
 Item accTable(int key, int id) {
-  Item t = callByName("TACCTABLE", {}).send("New"_m);
+  Item t = TAccTable::New();
   t.send("Add"_m, key, 0, id);
   return t;
 }
@@ -100,7 +101,7 @@ TEST(MessageLoop, AcceleratorsTranslateAgainstTheApplicationWindow) {
 }
 
 TEST(AccTable, RowsByKeyAndFlags) {
-  Item t = callByName("TACCTABLE", {}).send("New"_m);
+  Item t = TAccTable::New();
   const Item& rows = t[TAccTableData::aItems];
   t.send("Add"_m, 65, FCONTROL, 100);
   t.send("Add"_m, 65, FCONTROL, 100);
@@ -254,7 +255,7 @@ TEST(Activate, InsideTheLoopItReturnsAtOnce) {
     std::int64_t loopApp = call("GETWNDAPP"_f).i64();
     for (const Case& c : cases) {
       SCOPED_TRACE(c.show);
-      Item wnd = newWindow({});
+      Item wnd = TWindow::New();
       Var inits(Item::array());
       wnd[W::bInit] = block(with(inits), [](Item& list, const Item& self) { list.push(self); });
       Item painted = block([] {}), clicked = block([] {}), valid = block([] { return true; });

@@ -1,6 +1,7 @@
 // TTimer through real WM_TIMER messages to its owner window, and TIMEREVENT.
 #include <gtest/gtest.h>
 
+#include "corvane/window.h"
 #include "corvane/timer.h"
 #include "gui_test.h"
 #include "probe_window.h"
@@ -12,11 +13,11 @@ using T = TTimerData;
 namespace {
 
 Item newTimer(Item interval, Item action, Item owner) {
-  return callByName("TTIMER", {}).send("New"_m, interval, action, owner);
+  return TTimer::New({.nInterval = interval, .bAction = action, .oWnd = owner});
 }
 
 TEST(Timer, IdsCountUpAndAreNeverReused) {
-  Item owner = newWindow({});
+  Item owner = TWindow::New();
   Item first = newTimer(100, Item(), owner), second = newTimer(100, Item(), owner);
   EXPECT_EQ(second[T::nId].i64(), first[T::nId].i64() + 1);
   first.send("End"_m);
@@ -34,7 +35,7 @@ TEST(Timer, IdsCountUpAndAreNeverReused) {
 }
 
 TEST(Timer, TicksRunTheActionUntilDeactivatedOrEnded) {
-  Item owner = newWindow({});
+  Item owner = TWindow::New();
   Var ticks(0);
   Item timer = newTimer(10, block(with(ticks), [](Item& n) { n = n + 1; }), owner);
   std::int64_t id = timer[T::nId].i64();
@@ -70,7 +71,7 @@ TEST(Timer, TicksRunTheActionUntilDeactivatedOrEnded) {
 }
 
 TEST(Timer, TimerEventAndTheWindowsTimerMethod) {
-  Item owner = newWindow({});
+  Item owner = TWindow::New();
   Var ticks(0);
   Item timer = newTimer(60000, block(with(ticks), [](Item& n) { n = n + 1; }), owner);
   timer.send("Activate"_m);

@@ -24,18 +24,20 @@ std::string yesNo(bool b) { return b ? "yes" : "no"; }
 bool isApp(const Item& wnd) { return call("GETWNDAPP"_f).i64() == wnd[W::hWnd].i64(); }
 
 Item newWindow(const char* title) {
-  return callByName("TWINDOW", {}).send("New"_m, 2, 2, 10, 40, title);
+  return TWindow::New({.nTop = 2, .nLeft = 2, .nBottom = 10, .nRight = 40, .cTitle = title});
 }
 
 // A timer on wnd whose first tick runs `action` with the window.
 void onFirstTick(const Item& wnd, Item action) {
-  Item timer = callByName("TTIMER", {});
-  timer.send("New"_m, 30, block(with(timer, wnd, action), [](Item& t, Item& w, Item& a) {
-               t.send("DeActivate"_m);
-               a.eval(w);
-             }),
-             wnd);
-  timer.send("Activate"_m);
+  Var timer;
+  *timer = TTimer::New({.nInterval = 30,
+                        .bAction = block(with(timer, wnd, action),
+                                         [](Item& t, Item& w, Item& a) {
+                                           t.send("DeActivate"_m);
+                                           a.eval(w);
+                                         }),
+                        .oWnd = wnd});
+  timer->send("Activate"_m);
 }
 
 // The main window: bInit and the first tick report, the tick ends it.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "corvane/window.h"
 #include "../runtime/error_capture.h"
 #include "gui_test.h"
 #include "probe_window.h"
@@ -34,7 +35,7 @@ bool quitPending() {
 }
 
 TEST(WindowNew, DefaultsGiveATextSizedFramedWindow) {
-  Item wnd = newWindow({});
+  Item wnd = TWindow::New();
   HWND hWnd = hwndOf(wnd);
   ASSERT_TRUE(IsWindow(hWnd));
   EXPECT_EQ(wnd[W::nTop].i64(), 32);
@@ -123,8 +124,17 @@ TEST(WindowNew, StyleTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Item wnd = newWindow({1, 1, 5, 20, "styles", c.nStyle, none, none, none, none, none, none,
-                          none, none, none, c.cBorder, c.lSysMenu, c.lCaption, c.lMin, c.lMax});
+    Item wnd = TWindow::New({.nTop = 1,
+                             .nLeft = 1,
+                             .nBottom = 5,
+                             .nRight = 20,
+                             .cTitle = "styles",
+                             .nStyle = c.nStyle,
+                             .cBorder = c.cBorder,
+                             .lSysMenu = c.lSysMenu,
+                             .lCaption = c.lCaption,
+                             .lMin = c.lMin,
+                             .lMax = c.lMax});
     EXPECT_EQ(std::uint32_t(wnd[W::nStyle].nl()), c.expected);
     HWND hWnd = hwndOf(wnd);
     ASSERT_TRUE(IsWindow(hWnd));
@@ -137,8 +147,8 @@ TEST(WindowNew, StyleTable) {
 }
 
 TEST(WindowNew, PixelCoordinatesAndChildWindows) {
-  Item parent = newWindow({10, 20, 110, 220, "parent", none, none, none, none, none, none, none,
-                           none, none, none, none, none, none, none, none, true});
+  Item parent = TWindow::New(
+      {.nTop = 10, .nLeft = 20, .nBottom = 110, .nRight = 220, .cTitle = "parent", .lPixel = true});
   EXPECT_EQ(parent[W::nTop].i64(), 10);
   EXPECT_EQ(parent[W::nLeft].i64(), 20);
   EXPECT_EQ(parent[W::nBottom].i64(), 110);
@@ -151,8 +161,13 @@ TEST(WindowNew, PixelCoordinatesAndChildWindows) {
 
   // An explicit style gets WS_CHILD when there is a parent; rows and columns
   // place the child in the parent's client area.
-  Item child = newWindow({1, 2, 3, 10, "child", Item(std::int64_t(WS_BORDER)), none, none, none,
-                          parent});
+  Item child = TWindow::New({.nTop = 1,
+                             .nLeft = 2,
+                             .nBottom = 3,
+                             .nRight = 10,
+                             .cTitle = "child",
+                             .nStyle = std::int64_t(WS_BORDER),
+                             .oWnd = parent});
   HWND hChild = hwndOf(child);
   EXPECT_EQ(std::uint32_t(child[W::nStyle].nl()), std::uint32_t(WS_BORDER | WS_CHILD));
   EXPECT_EQ(GetParent(hChild), hwndOf(parent));
@@ -172,7 +187,7 @@ TEST(WindowNew, PixelCoordinatesAndChildWindows) {
 }
 
 TEST(WindowNew, AClassRegisteredOnceAndTheCreationError) {
-  Item first = callByName("TONCE", {}).send("New"_m);
+  Item first = TWindow::New({}, TOnceClass());
   ASSERT_TRUE(IsWindow(hwndOf(first)));
   EXPECT_TRUE(first.send("lRegistered"_m).log());
   DestroyWindow(hwndOf(first));
@@ -181,7 +196,8 @@ TEST(WindowNew, AClassRegisteredOnceAndTheCreationError) {
   ASSERT_TRUE(UnregisterClassA("TONCE", GetModuleHandleA(nullptr)));
   std::size_t slots = std::size_t(call("NWINDOWS"_f).i64());
   ErrorCapture errors{Item()};
-  Item second = callByName("TONCE", {}).send("New"_m, 1, 1, 5, 20, "Second");
+  Item second = TWindow::New(
+      {.nTop = 1, .nLeft = 1, .nBottom = 5, .nRight = 20, .cTitle = "Second"}, TOnceClass());
   ASSERT_EQ(errors.count(), 1u);
   Item e = errors.error();
   EXPECT_EQ(e[ErrorData::SubCode].i64(), 6);
@@ -199,7 +215,7 @@ TEST(WindowNew, AClassRegisteredOnceAndTheCreationError) {
 }
 
 TEST(WindowTable, FreedSlotsAreReusedAndNeverShrink) {
-  Item w1 = newWindow({}), w2 = newWindow({}), w3 = newWindow({});
+  Item w1 = TWindow::New(), w2 = TWindow::New(), w3 = TWindow::New();
   auto slotOf = [](const Item& w) { return GetWindowLongPtrA(hwndOf(w), GWLP_USERDATA); };
   LONG_PTR s1 = slotOf(w1), s2 = slotOf(w2), s3 = slotOf(w3);
   EXPECT_LT(s1, s2);
@@ -216,7 +232,7 @@ TEST(WindowTable, FreedSlotsAreReusedAndNeverShrink) {
   EXPECT_TRUE(call("OWNDFROMHWND"_f, 0).isNil());
   EXPECT_TRUE(call("OWNDFROMHWND"_f, w3[W::hWnd]).sameAs(w3));
 
-  Item w4 = newWindow({});
+  Item w4 = TWindow::New();
   EXPECT_EQ(slotOf(w4), s2);
   EXPECT_TRUE(table[std::size_t(s2)].sameAs(w4));
   EXPECT_EQ(call("NWINDOWS"_f).i64(), count);
@@ -224,7 +240,7 @@ TEST(WindowTable, FreedSlotsAreReusedAndNeverShrink) {
 }
 
 TEST(WindowTable, LinkAndUnLink) {
-  Item wnd = newWindow({});
+  Item wnd = TWindow::New();
   HWND hWnd = hwndOf(wnd);
   WNDPROC forwarder = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
   std::int64_t oldProc = wnd[W::nOldProc].i64();
@@ -249,7 +265,7 @@ TEST(WindowTable, LinkAndUnLink) {
 }
 
 TEST(WindowEnd, ValidDecidesAndDestroyReleasesAndUnlinks) {
-  Item wnd = newWindow({});
+  Item wnd = TWindow::New();
   HWND hWnd = hwndOf(wnd);
   LONG_PTR slot = GetWindowLongPtrA(hWnd, GWLP_USERDATA);
   Var validArgs(Item::array()), answer(false), exits(0);
@@ -292,7 +308,7 @@ TEST(WindowEnd, OnlyTheApplicationWindowsDestructionPostsQuit) {
 }
 
 TEST(WindowMethods, SmallOperations) {
-  Item parent = newWindow({}), wnd = newWindow({});
+  Item parent = TWindow::New(), wnd = TWindow::New();
   // AddControl creates aControls when needed and clears lValidating.
   wnd[W::aControls] = Item();
   wnd[W::lValidating] = true;
@@ -320,14 +336,23 @@ TEST(WindowMethods, SmallOperations) {
 }
 
 TEST(WindowModule, ParentChainsAndTheMainWindow) {
-  Item top = newWindow({}), other = newProbe();
-  Item child = newWindow({1, 1, 3, 10, "child", none, none, none, none, top});
-  Item grandChild = newWindow({0, 0, 1, 5, "grandchild", none, none, none, none, child});
-  Item sibling = newWindow({4, 1, 6, 10, "sibling", none, none, none, none, top});
+  Item top = TWindow::New(), other = newProbe();
+  auto childOf = [](const Item& parent, int top, int left, int bottom, int right,
+                    const char* title) {
+    return TWindow::New({.nTop = top,
+                         .nLeft = left,
+                         .nBottom = bottom,
+                         .nRight = right,
+                         .cTitle = title,
+                         .oWnd = parent});
+  };
+  Item child = childOf(top, 1, 1, 3, 10, "child");
+  Item grandChild = childOf(child, 0, 0, 1, 5, "grandchild");
+  Item sibling = childOf(top, 4, 1, 6, 10, "sibling");
   // A plain control between: its chain goes on to the library window above.
   HWND panel = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 100, 50, 50, hwndOf(top), nullptr,
                                GetModuleHandleA(nullptr), nullptr);
-  Item onPanel = newWindow({0, 0, 1, 5, "on panel", none, none, none, none, top});
+  Item onPanel = childOf(top, 0, 0, 1, 5, "on panel");
   SetParent(hwndOf(onPanel), panel);
   struct Case {
     const char* name;

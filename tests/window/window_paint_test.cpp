@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/window.h"
 #include "corvane/brush.h"
 #include "corvane/font.h"
 #include "corvane/rect.h"
@@ -58,8 +59,16 @@ const Item none;
 Item pixelWindow(int top, int left, int bottom, int right, Item fore = none, Item back = none,
                  Item parent = none, Item style = none, bool show = true) {
   if (style.isNil() && parent.isObject()) style = int(WS_CLIPSIBLINGS);
-  Item wnd = newWindow({top, left, bottom, right, "", style, none, none, none, parent, none,
-                        none, fore, back, none, none, none, none, none, none, true});
+  Item wnd = TWindow::New({.nTop = top,
+                           .nLeft = left,
+                           .nBottom = bottom,
+                           .nRight = right,
+                           .cTitle = "",
+                           .nStyle = style,
+                           .oWnd = parent,
+                           .nClrFore = fore,
+                           .nClrBack = back,
+                           .lPixel = true});
   if (show) {
     ShowWindow(hwndOf(wnd), SW_SHOWNA);
     UpdateWindow(hwndOf(wnd));
@@ -211,7 +220,7 @@ TEST(WindowPaint, AMinimisedWindowDrawsAnIconInsteadOfItsContents) {
 
 TEST(WindowPaint, EraseBlockReplacesTheBrush) {
   Item wnd = pixelWindow(40, 40, 140, 240, none, int(RGB(255, 255, 255)), none, none, false);
-  Item brush = TBrushClass().instance().send("New"_m, none, int(RGB(200, 10, 10)));
+  Item brush = TBrush::New({.nRGBColor = int(RGB(200, 10, 10))});
   wnd[W::bEraseBkGnd] = block(with(wnd, brush), [](Item& wnd, Item& brush, const Item& hDC) {
     call("FILLRECT"_f, hDC, call("GETCLIENTRECT"_f, wnd[W::hWnd]), brush[B::hBrush]);
   });
@@ -235,7 +244,7 @@ TEST(WindowColours, ColourStringsAndBrushesHeldByTheWindow) {
   EXPECT_EQ(repaint(wnd).at(10, 10), 0u);
 
   // A brush given is held once more; giving the held one again keeps it.
-  Item mine = TBrushClass().instance().send("New"_m, none, int(RGB(0, 99, 0)));
+  Item mine = TBrush::New({.nRGBColor = int(RGB(0, 99, 0))});
   wnd.send("SetColor"_m, 0, int(RGB(0, 99, 0)), mine);
   EXPECT_EQ(mine[B::nCount].ni(), 2);
   wnd.send("SetColor"_m, 0, int(RGB(0, 99, 0)), mine);
@@ -288,10 +297,9 @@ TEST(WindowFonts, EveryWindowHoldingAFontCountsOnce) {
 
 TEST(WindowFonts, AFontWindowsGaveTheWindowIsAdoptedNotDeleted) {
   windowsOwnFont = CreateFontA(-17, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
-  Item wnd = sendByName(callByName("TCZFONTEDWINDOW", {}), "New",
-                        std::vector<Item>{10, 10, 100, 200, "", none, none, none, none, none,
-                                          none, none, none, none, none, none, none, none,
-                                          none, none, true});
+  Item wnd = TWindow::New(
+      {.nTop = 10, .nLeft = 10, .nBottom = 100, .nRight = 200, .cTitle = "", .lPixel = true},
+      TCzFontedWindowClass());
   Item font = wnd[W::oFont];
   ASSERT_TRUE(font.isObject());
   EXPECT_EQ(handleOf<HFONT>(font[F::hFont]), windowsOwnFont);
@@ -317,7 +325,7 @@ TEST(WindowFonts, AFontWindowsGaveTheWindowIsAdoptedNotDeleted) {
 
 TEST(WindowFonts, ChildSharesTheParentsOwnFontUntilBothEnd) {
   Item parent = pixelWindow(10, 10, 200, 300);
-  Item font = TFontClass().instance().send("New"_m, "Arial", 0, -31);
+  Item font = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -31});
   cz::test::MessageRecorder recorder(hwndOf(parent));
   parent.send("SetFont"_m, font);
   font.send("End"_m);  // the window holds it now
@@ -335,8 +343,8 @@ TEST(WindowFonts, ChildSharesTheParentsOwnFontUntilBothEnd) {
 
 TEST(WindowFonts, SetFontEndsTheOldFontWhenTheHandleChanges) {
   Item wnd = pixelWindow(10, 10, 100, 200);
-  Item a = TFontClass().instance().send("New"_m, "Arial", 0, -27);
-  Item b = TFontClass().instance().send("New"_m, "Arial", 0, -28);
+  Item a = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -27});
+  Item b = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -28});
   wnd.send("SetFont"_m, a);
   EXPECT_EQ(a[F::nCount].ni(), 2);
   wnd.send("SetFont"_m, b);
@@ -353,7 +361,7 @@ TEST(WindowFonts, SetFontEndsTheOldFontWhenTheHandleChanges) {
 // with it.
 TEST(WindowFonts, SelFontLeavesASharedFontToItsOtherHolders) {
   Item parent = pixelWindow(10, 10, 200, 300);
-  Item font = TFontClass().instance().send("New"_m, "Arial", 0, -29);
+  Item font = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -29});
   parent.send("SetFont"_m, font);
   font.send("End"_m);
   Item child = pixelWindow(5, 5, 30, 60, none, none, parent);
@@ -385,7 +393,7 @@ TEST(WindowFonts, SelFontLeavesASharedFontToItsOtherHolders) {
 
 TEST(WindowFonts, TextMeasuresUseTheWindowsFont) {
   Item wnd = pixelWindow(10, 10, 100, 200);
-  Item font = TFontClass().instance().send("New"_m, "Courier New", 0, -26);
+  Item font = TFont::New({.cFaceName = "Courier New", .nWidth = 0, .nHeight = -26});
   wnd.send("SetFont"_m, font);
   font.send("End"_m);
   HDC dc = GetDC(hwndOf(wnd));
@@ -543,7 +551,7 @@ TEST(WindowGeometry, MovingAndSizingKeepTheDataInStep) {
   EXPECT_EQ(wnd[W::nRight].ni(), 70);
   EXPECT_EQ(wnd[W::nBottom].ni(), 70);
 
-  wnd.send("SetCoors"_m, TRectClass().instance().send("New"_m, 5, 6, 25, 46));
+  wnd.send("SetCoors"_m, TRect::New({.nTop = 5, .nLeft = 6, .nBottom = 25, .nRight = 46}));
   r = placeOf(h);
   EXPECT_EQ(r.left, 6);
   EXPECT_EQ(r.top, 5);
