@@ -1,5 +1,5 @@
-// Accelerator tables (the process's current one lives with the message loop)
-// and window timers.
+// Accelerator tables, the natives of TAccTable (the process's current table
+// lives with the message loop).
 #include <vector>
 
 #include "message_loop.h"
@@ -40,13 +40,3 @@ CZ_FUNCTION(DESTROYACCELERATORTABLE) {
   if (currentAccelTable() == table) swapAccelTable(nullptr);
   return DestroyAcceleratorTable(table) != 0;
 }
-
-CZ_FUNCTION(SETTIMER) {
-  return Item(static_cast<std::int64_t>(SetTimer(handle(f[1]), wparam(f[2]),
-                                                 static_cast<UINT>(f[3].nl()),
-                                                 handle<TIMERPROC>(f[4]))));
-}
-
-CZ_FUNCTION(KILLTIMER) { return KillTimer(handle(f[1]), wparam(f[2])) != 0; }
-
-CZ_FUNCTION(GETTICKCOUNT) { return Item(static_cast<std::int64_t>(GetTickCount())); }

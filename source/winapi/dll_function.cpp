@@ -5,7 +5,7 @@
 
 #include "corvane/dll_call.h"
 #include "corvane/str_val.h"
-#include "../winapi/native.h"
+#include "native.h"
 
 namespace cz {
 
