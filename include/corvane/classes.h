@@ -12,11 +12,11 @@
 // whose parameters are Self and the method's own, by name; a long one is a
 // function of the class's module, named ClassName_Method:
 //
-//   CZ_CLASS(TTimer, HBObject) {
-//     c.classData("aTimers", Item::array());
-//     c.method("New", TTimer_New);
-//     c.method("DeActivate", [](const Item& self) { ... });
-//     c.virtual_("Close");
+//   CZ_CLASS(TBrush, HBObject) {
+//     c.init(B::nBmpFormat, 0);
+//     c.classData("aBrushes", Item::array());
+//     c.method("New", TBrush_New);
+//     c.method("Release", [](const Item& self) { return self.send("End"_m); });
 //   }
 //
 // A class whose bodies fill several modules lists those functions with

@@ -1,7 +1,8 @@
 // TWindow input: commands and their routing to menus, tool bars and
 // controls, the owner-drawn menu messages, keys with the application's key
-// blocks and Tab navigation, mouse buttons, movement and the wheel, focus,
-// scrolling, the system command and the edit verbs.
+// blocks and Tab navigation, mouse movement, focus, scrolling and the system
+// command.  The short ones (buttons, the wheel, the edit verbs) are in the
+// class's list in window.cpp.
 #include <string>
 
 #include "corvane/messages.h"

@@ -1,7 +1,9 @@
 // TWindow painting, layout and attributes: the paint protocol with its
 // double buffer and background, the device-context bookkeeping of the
 // drawing methods, geometry kept in the DATA, the docked bars' layout,
-// colours, brush, font, icon, the message-bar text and the show state.
+// colours, brush, font, icon, the message-bar text and the enabled state.
+// The short ones (the show state, text, rectangles) are in the class's list
+// in window.cpp.
 #include "corvane/brush.h"
 #include "corvane/font.h"
 #include "corvane/messages.h"

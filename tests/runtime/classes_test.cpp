@@ -175,6 +175,41 @@ TEST(Classes, NamesAndKinds) {
   }
 }
 
+TEST(Classes, KindOfAClassOrOfANamedOne) {
+  Item dog = newAnimal("TDOG", "Rex");
+  struct Case {
+    const char* name;
+    bool kind;
+  } cases[] = {
+      {"TDOG", true},    {"tanimal", true},      {"HBOBJECT", true},
+      {"TPUPPY", false}, {"NOSUCHCLASS", false}, {"ERROR", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isKindOf(dog, c.name), c.kind) << c.name;
+  EXPECT_TRUE(isKindOf(dog, TAnimalClass()));
+  EXPECT_FALSE(isKindOf(dog, TPuppyClass()));
+  for (const Item& notAnObject : {Item(), Item("TDOG"), Item::array({dog})}) {
+    EXPECT_FALSE(isKindOf(notAnObject, TAnimalClass()));
+    EXPECT_FALSE(isKindOf(notAnObject, "TANIMAL"));
+  }
+}
+
+// A class data is one value for the class and the descendants that do not
+// declare it again, whether it is reached by message or from C++.
+TEST(Classes, ClassDataThroughTheClass) {
+  Item animal = newAnimal("TANIMAL", "Tom"), dog = newAnimal("TDOG", "Rex");
+  Item& count = TAnimalClass().classData("nCount");
+  EXPECT_EQ(&count, &TDogClass().classData("NCOUNT"));
+  EXPECT_TRUE(same(count, animal.send("nCount"_m)));
+  count = 41;
+  EXPECT_EQ(dog.send("nCount"_m).i64(), 41);
+  newAnimal("TDOG", "Fido");
+  EXPECT_EQ(TAnimalClass().classData("nCount").i64(), 42);
+
+  TDogClass().classData("lRegistered") = true;
+  EXPECT_TRUE(dog.send("lRegistered"_m).log());
+  EXPECT_FALSE(animal.send("lRegistered"_m).log());
+}
+
 TEST(Classes, ClassesAreBuiltOnTheFirstCallOfTheirFunction) {
   EXPECT_EQ(findClass("TLAZYTHING"), nullptr);
   Symbol* fn = findSymbol("TLAZYTHING");

@@ -38,6 +38,24 @@ TEST(Values, StringsAreValuesAndArraysAreShared) {
   EXPECT_FALSE(a.sameAs(c));
 }
 
+TEST(Values, EraseClosesTheGapInEveryHandle) {
+  Item a = Item::array({1, 2, 3});
+  Item b = a;
+  b.erase(2);
+  ASSERT_EQ(a.len(), 2u);
+  EXPECT_EQ(a[1].i64(), 1);
+  EXPECT_EQ(a[2].i64(), 3);
+  for (std::size_t outside : {0u, 3u, 99u}) a.erase(outside);
+  EXPECT_EQ(a.len(), 2u);
+  a.erase(1);
+  a.erase(1);
+  EXPECT_EQ(a.len(), 0u);
+  a.erase(1);
+  Item text = "abc";
+  text.erase(1);  // not an array: nothing happens
+  EXPECT_EQ(text.str(), "abc");
+}
+
 TEST(Values, CloneKeepsSharedAndCyclicStructure) {
   Item inner = Item::array({1});
   Item outer = Item::array({inner, inner});
