@@ -16,10 +16,6 @@ using B = TBrushData;
 
 namespace {
 
-Item newBrush(std::vector<Item> args) {
-  return sendByName(TBrushClass().instance(), "New", args);
-}
-
 HBRUSH hbrushOf(const Item& brush) { return graphics::handleOf<HBRUSH>(brush[B::hBrush]); }
 
 LOGBRUSH logBrushOf(HBRUSH h) {
@@ -29,7 +25,7 @@ LOGBRUSH logBrushOf(HBRUSH h) {
 }
 
 TEST(BrushCache, SameColourSharesOneBrushUntilTheLastEnd) {
-  Item first = newBrush({Item(), 0x3366CC});
+  Item first = TBrush::New({.nRGBColor = 0x3366CC});
   HBRUSH h = hbrushOf(first);
   ASSERT_EQ(GetObjectType(h), OBJ_BRUSH);
   LOGBRUSH lb = logBrushOf(h);
@@ -38,11 +34,11 @@ TEST(BrushCache, SameColourSharesOneBrushUntilTheLastEnd) {
   EXPECT_FALSE(first[B::lSystem].log());
   EXPECT_EQ(first[B::nCount].ni(), 1);
 
-  Item second = newBrush({Item(), 0x3366CC});
+  Item second = TBrush::New({.nRGBColor = 0x3366CC});
   EXPECT_TRUE(second.sameAs(first));
   EXPECT_EQ(first[B::nCount].ni(), 2);
   // Another description is another brush.
-  Item other = newBrush({Item(), 0x3366CD});
+  Item other = TBrush::New({.nRGBColor = 0x3366CD});
   EXPECT_FALSE(other.sameAs(first));
 
   first.send("End"_m);
@@ -50,7 +46,7 @@ TEST(BrushCache, SameColourSharesOneBrushUntilTheLastEnd) {
   first.send("Release"_m);
   EXPECT_EQ(GetObjectType(h), 0u) << "deleted at the last end";
   EXPECT_EQ(first[B::hBrush].ni(), 0);
-  Item third = newBrush({Item(), 0x3366CC});
+  Item third = TBrush::New({.nRGBColor = 0x3366CC});
   EXPECT_FALSE(third.sameAs(first)) << "an ended brush left the cache";
   third.send("End"_m);
   other.send("End"_m);
@@ -70,7 +66,7 @@ TEST(BrushStock, FiveColoursAndNullAreStockBrushesNeverDeleted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stock);
-    Item brush = newBrush({c.style, c.colour});
+    Item brush = TBrush::New({.cStyle = c.style, .nRGBColor = c.colour});
     EXPECT_EQ(hbrushOf(brush), GetStockObject(c.stock));
     EXPECT_TRUE(brush[B::lSystem].log());
     brush.send("End"_m);
@@ -81,16 +77,16 @@ TEST(BrushStock, FiveColoursAndNullAreStockBrushesNeverDeleted) {
 // Two descriptions can stand for one stock handle: ending one leaves the
 // other in the cache.
 TEST(BrushStock, EndingOneOfTwoBrushesOnOneHandleKeepsTheOtherCached) {
-  Item plain = newBrush({"NULL"});
-  Item red = newBrush({"NULL", 255});
+  Item plain = TBrush::New({.cStyle = "NULL"});
+  Item red = TBrush::New({.cStyle = "NULL", .nRGBColor = 255});
   ASSERT_FALSE(red.sameAs(plain));
   ASSERT_EQ(hbrushOf(red), hbrushOf(plain));
   red.send("End"_m);
-  Item again = newBrush({"NULL"});
+  Item again = TBrush::New({.cStyle = "NULL"});
   EXPECT_TRUE(again.sameAs(plain));
   EXPECT_EQ(plain[B::nCount].ni(), 2);
   EXPECT_EQ(hbrushOf(plain), GetStockObject(NULL_BRUSH));
-  Item redAgain = newBrush({"NULL", 255});
+  Item redAgain = TBrush::New({.cStyle = "NULL", .nRGBColor = 255});
   EXPECT_FALSE(redAgain.sameAs(red)) << "the ended one is no longer cached";
   for (const Item& b : {plain, plain, redAgain}) b.send("End"_m);
 }
@@ -106,7 +102,7 @@ TEST(BrushHatch, HatchNamesAndTheirPrefixes) {
                         {"DIAG", HS_DIAGCROSS},        {"VERT", HS_VERTICAL}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    Item brush = newBrush({c.style, 255});
+    Item brush = TBrush::New({.cStyle = c.style, .nRGBColor = 255});
     LOGBRUSH lb = logBrushOf(hbrushOf(brush));
     EXPECT_EQ(lb.lbStyle, BS_HATCHED);
     EXPECT_EQ(lb.lbHatch, ULONG_PTR(c.hatch));
@@ -121,11 +117,11 @@ TEST(BrushBitmap, ABrushMadeFromABitmapOwnsIt) {
   HBITMAP bmp = CreateCompatibleBitmap(screen, 8, 8);
   ReleaseDC(nullptr, screen);
   Item handle = graphics::itemOf(bmp);
-  Item brush = newBrush({Item(), Item(), Item(), Item(), handle});
+  Item brush = TBrush::New({.hBitmap = handle});
   EXPECT_EQ(brush[B::cBmpFile].str(), std::to_string(handle.i64()));
   EXPECT_EQ(brush[B::hBitmap].i64(), handle.i64());
   EXPECT_EQ(logBrushOf(hbrushOf(brush)).lbStyle, BS_PATTERN);
-  Item shared = newBrush({Item(), Item(), Item(), Item(), handle});
+  Item shared = TBrush::New({.hBitmap = handle});
   EXPECT_TRUE(shared.sameAs(brush));
   HBRUSH h = hbrushOf(brush);
   brush.send("End"_m);
@@ -138,7 +134,7 @@ TEST(BrushBitmap, ABrushMadeFromABitmapOwnsIt) {
 
 TEST(BrushNone, DescriptionsWithoutABrushAreStillCachedAndCounted) {
   struct Case {
-    std::vector<Item> args;
+    TBrushNew args;
   };
   const Case cases[] = {
       {{"NO SUCH STYLE", Item(), "no such file.bmp"}},
@@ -146,25 +142,25 @@ TEST(BrushNone, DescriptionsWithoutABrushAreStillCachedAndCounted) {
       {{}},
   };
   for (const Case& c : cases) {
-    Item brush = newBrush(c.args);
+    Item brush = TBrush::New(c.args);
     EXPECT_EQ(brush[B::hBrush].ni(), 0);
     EXPECT_EQ(brush[B::nCount].ni(), 1);
-    Item again = newBrush(c.args);
+    Item again = TBrush::New(c.args);
     EXPECT_TRUE(again.sameAs(brush));
     EXPECT_EQ(brush[B::nCount].ni(), 2);
     brush.send("End"_m);
     brush.send("End"_m);
-    EXPECT_FALSE(newBrush(c.args).sameAs(brush));
+    EXPECT_FALSE(TBrush::New(c.args).sameAs(brush));
   }
 }
 
 TEST(BrushSource, StyleColourFileAndResourceClauses) {
-  Item cross = newBrush({"CROSS", 255});
+  Item cross = TBrush::New({.cStyle = "CROSS", .nRGBColor = 255});
   EXPECT_EQ(cross.send("cGenPRG"_m, "oB").str(),
             "DEFINE BRUSH oB STYLE 'CROSS' COLOR " + call("CCLRTOCODE"_f, 255).str());
-  Item black = newBrush({Item(), 0});
+  Item black = TBrush::New({.nRGBColor = 0});
   EXPECT_EQ(black.send("cGenPRG"_m).str(), "DEFINE BRUSH oBrush");
-  Item filed = newBrush({Item(), Item(), "no such file.bmp", "RES"});
+  Item filed = TBrush::New({.cBmpFile = "no such file.bmp", .cBmpRes = "RES"});
   EXPECT_EQ(filed.send("cGenPRG"_m).str(), "DEFINE BRUSH oBrush FILE 'no such file.bmp'");
   Item resource = TBrushClass().instance();
   resource[B::cBmpRes] = "RES";

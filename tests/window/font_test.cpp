@@ -23,10 +23,6 @@ CZ_CLASS(TCzTestDevice, HBObject) { c.init(TCzTestDeviceData::nLogPixelY, 600); 
 
 namespace {
 
-Item newFont(std::vector<Item> args) {
-  return sendByName(TFontClass().instance(), "New", args);
-}
-
 HFONT hfontOf(const Item& font) { return graphics::handleOf<HFONT>(font[F::hFont]); }
 
 LOGFONTA logFontOf(HFONT h) {
@@ -38,13 +34,13 @@ LOGFONTA logFontOf(HFONT h) {
 bool isFont(HFONT h) { return GetObjectType(h) == OBJ_FONT; }
 
 TEST(FontCache, EqualAttributesShareOneFontUntilTheLastEnd) {
-  Item first = newFont({"Arial", 0, -20});
+  Item first = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -20});
   HFONT h = hfontOf(first);
   ASSERT_TRUE(isFont(h));
   EXPECT_TRUE(first[F::lNew].log());
   EXPECT_EQ(first[F::nCount].ni(), 1);
 
-  Item second = newFont({"Arial", Item(), -20});  // NIL width is the default 0
+  Item second = TFont::New({.cFaceName = "Arial", .nHeight = -20});  // NIL width is the default 0
   EXPECT_TRUE(second.sameAs(first));
   EXPECT_EQ(first[F::nCount].ni(), 2);
   EXPECT_FALSE(first[F::lNew].log());
@@ -58,15 +54,15 @@ TEST(FontCache, EqualAttributesShareOneFontUntilTheLastEnd) {
   EXPECT_EQ(first[F::nCount].ni(), 0);
 
   // Out of the cache: the same request builds a new object.
-  Item third = newFont({"Arial", 0, -20});
+  Item third = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -20});
   EXPECT_FALSE(third.sameAs(first));
   EXPECT_TRUE(third[F::lNew].log());
   third.send("End"_m);
 }
 
 TEST(FontCache, FaceNamesCompareWithCaseButStockNamesDoNot) {
-  Item lower = newFont({"Arial", 0, -17});
-  Item upper = newFont({"ARIAL", 0, -17});
+  Item lower = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -17});
+  Item upper = TFont::New({.cFaceName = "ARIAL", .nWidth = 0, .nHeight = -17});
   EXPECT_FALSE(upper.sameAs(lower));
   EXPECT_NE(hfontOf(upper), hfontOf(lower));
   lower.send("End"_m);
@@ -74,7 +70,7 @@ TEST(FontCache, FaceNamesCompareWithCaseButStockNamesDoNot) {
 
   for (const char* name : {"SYSTEM_FONT", "system_font", "Ansi_Var_Font"}) {
     SCOPED_TRACE(name);
-    Item stock = newFont({name});
+    Item stock = TFont::New({.cFaceName = name});
     int index = std::string(name).size() == 11 ? SYSTEM_FONT : ANSI_VAR_FONT;
     EXPECT_EQ(hfontOf(stock), GetStockObject(index));
     EXPECT_FALSE(stock[F::lDestroy].log());
@@ -88,7 +84,7 @@ TEST(FontCache, FaceNamesCompareWithCaseButStockNamesDoNot) {
     EXPECT_EQ(stock[F::nInpHeight].ni(), tm.tmHeight);
     EXPECT_EQ(stock[F::nInpWidth].ni(), tm.tmAveCharWidth);
     // Never shared, never deleted; extra ends only count down.
-    Item again = newFont({name});
+    Item again = TFont::New({.cFaceName = name});
     EXPECT_FALSE(again.sameAs(stock));
     stock.send("End"_m);
     stock.send("End"_m);
@@ -100,7 +96,7 @@ TEST(FontCache, FaceNamesCompareWithCaseButStockNamesDoNot) {
 
 TEST(FontNew, ConstructionRulesReachTheGdiFont) {
   struct Case {
-    std::vector<Item> args;
+    TFontNew args;
     const char* face;
     long height;
     long weight;
@@ -116,7 +112,7 @@ TEST(FontNew, ConstructionRulesReachTheGdiFont) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
-    Item font = newFont(c.args);
+    Item font = TFont::New(c.args);
     EXPECT_EQ(font[F::cFaceName].str(), c.face);
     EXPECT_EQ(font[F::nInpHeight].nl(), c.height);
     EXPECT_EQ(font[F::nWeight].nl(), c.weight);
@@ -132,8 +128,7 @@ TEST(FontNew, ConstructionRulesReachTheGdiFont) {
 
 TEST(FontNew, DeviceObjectScalesTheHeight) {
   Item device = TCzTestDeviceClass().instance();
-  Item font = newFont({"Arial", 0, -12, false, false, 0, 0, 0, false, false, false, 0, 0, 0, 0,
-                       device});
+  Item font = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -12, .oDevice = device});
   EXPECT_DOUBLE_EQ(font[F::nInpHeight].num(), -100.0);
   EXPECT_EQ(logFontOf(hfontOf(font)).lfHeight, -100);
   font.send("End"_m);
@@ -150,12 +145,12 @@ TEST(FontSizes, WidthHeightAndPointSize) {
     double size;
   };
   for (Case c : {Case{-15, 11}, Case{-13, 10}, Case{-14, 10.75}, Case{-16, 12}}) {
-    Item font = newFont({"Arial", 0, c.height});
+    Item font = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = c.height});
     EXPECT_DOUBLE_EQ(font.send("nSize"_m).num(), c.size) << c.height;
     font.send("End"_m);
   }
 
-  Item font = newFont({"Arial", 0, -20});
+  Item font = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -20});
   EXPECT_NEAR(font.send("nWidth"_m).num(), 8.8, 1e-9);
   EXPECT_EQ(font.send("nHeight"_m).ni(), 20);
   font.send("_nWidth"_m, 7);
@@ -171,7 +166,14 @@ TEST(FontSizes, WidthHeightAndPointSize) {
 }
 
 TEST(FontDerived, ModifiersAnswerOtherFontsAndLeaveSelfAlone) {
-  Item base = newFont({"Arial", 5, -18, false, false, 0, 0, 600});
+  Item base = TFont::New({.cFaceName = "Arial",
+                          .nWidth = 5,
+                          .nHeight = -18,
+                          .lFromUser = false,
+                          .lBold = false,
+                          .nEscapement = 0,
+                          .nOrientation = 0,
+                          .nWeight = 600});
   struct Case {
     const char* message;
     std::vector<Item> args;
@@ -210,7 +212,7 @@ TEST(FontDerived, ModifiersAnswerOtherFontsAndLeaveSelfAlone) {
 }
 
 TEST(FontEquality, FifteenAttributesAndTheClass) {
-  Item a = newFont({"Arial", 0, -11});
+  Item a = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -11});
   Item b = TFontClass().instance();
   for (std::size_t i = 1; i <= TFontClass().dataCount(); ++i) b[i] = a[i];
   EXPECT_TRUE(isExactly(a, b).log());
@@ -224,15 +226,48 @@ TEST(FontEquality, FifteenAttributesAndTheClass) {
 }
 
 TEST(FontSource, CommandFormAndConstructorForm) {
-  Item plain = newFont({"Arial", 0, -12, false, true, 0, 0, 0, true});
+  Item plain = TFont::New({.cFaceName = "Arial",
+                           .nWidth = 0,
+                           .nHeight = -12,
+                           .lFromUser = false,
+                           .lBold = true,
+                           .nEscapement = 0,
+                           .nOrientation = 0,
+                           .nWeight = 0,
+                           .lItalic = true});
   EXPECT_EQ(plain.send("cGenPrg"_m).str(),
             "DEFINE FONT oFont NAME 'Arial'  SIZE 0,-12 BOLD ITALIC");
-  Item wide = newFont({"Courier New", 6, -14, false, false, 450, 0, 300, false, true, false, 0,
-                       0, 0, 0, Item(), 49});
+  Item wide = TFont::New({.cFaceName = "Courier New",
+                          .nWidth = 6,
+                          .nHeight = -14,
+                          .lFromUser = false,
+                          .lBold = false,
+                          .nEscapement = 450,
+                          .nOrientation = 0,
+                          .nWeight = 300,
+                          .lItalic = false,
+                          .lUnderline = true,
+                          .lStrikeOut = false,
+                          .nCharSet = 0,
+                          .nOutPrecision = 0,
+                          .nClipPrecision = 0,
+                          .nQuality = 0,
+                          .nPitchFamily = 49});
   EXPECT_EQ(wide.send("cGenPrg"_m, "oF").str(),
             "DEFINE FONT oF NAME 'Courier New'  SIZE 6,-14 UNDERLINE PITCHFAMILY 49 WEIGHT 300 "
             "ESCAPEMENT 450");
-  Item full = newFont({"Arial", 0, -20, false, true, 0, 0, 0, false, false, true, 1});
+  Item full = TFont::New({.cFaceName = "Arial",
+                          .nWidth = 0,
+                          .nHeight = -20,
+                          .lFromUser = false,
+                          .lBold = true,
+                          .nEscapement = 0,
+                          .nOrientation = 0,
+                          .nWeight = 0,
+                          .lItalic = false,
+                          .lUnderline = false,
+                          .lStrikeOut = true,
+                          .nCharSet = 1});
   EXPECT_EQ(full.send("cGenPrg"_m).str(),
             "oFont := TFont():New( 'Arial', 8.80, 20, .f., .t., 0, 0, 700, .f., .f., .t., 1,0, "
             "0, 0,, 0 )");
@@ -242,7 +277,14 @@ TEST(FontSource, CommandFormAndConstructorForm) {
 TEST(FontNatives, FontInfoReadsTheFontsMetrics) {
   for (long weight : {700L, 400L}) {
     SCOPED_TRACE(weight);
-    Item font = newFont({"Arial", 0, -22, false, false, 0, 0, weight});
+    Item font = TFont::New({.cFaceName = "Arial",
+                            .nWidth = 0,
+                            .nHeight = -22,
+                            .lFromUser = false,
+                            .lBold = false,
+                            .nEscapement = 0,
+                            .nOrientation = 0,
+                            .nWeight = weight});
     Item info = call("GETFONTINFO"_f, font[F::hFont]);
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, hfontOf(font));
@@ -318,7 +360,7 @@ TEST(FontDialog, ChooseFontAnswersTheChosenFontOrNothing) {
 }
 
 TEST(FontDialog, ChooseAnswersANewFontAndEndsTheOldOne) {
-  Item font = newFont({"Courier New", 0, -21});
+  Item font = TFont::New({.cFaceName = "Courier New", .nWidth = 0, .nHeight = -21});
   HFONT old = hfontOf(font);
   {
     cz::test::DialogAnswerer cancel(IDCANCEL);
@@ -341,7 +383,7 @@ TEST(FontDialog, ChooseAnswersANewFontAndEndsTheOldOne) {
   // New with the dialog flag: the chosen font's fields.
   {
     cz::test::DialogAnswerer ok(IDOK);
-    Item fromDialog = newFont({Item(), Item(), Item(), true});
+    Item fromDialog = TFont::New({.lFromUser = true});
     ASSERT_EQ(ok.count(), 1);
     EXPECT_FALSE(fromDialog[F::cFaceName].str().empty());
     EXPECT_NE(fromDialog[F::cFaceName].str(), "SYSTEM_FONT");
@@ -353,7 +395,9 @@ TEST(FontDialog, ChooseAnswersANewFontAndEndsTheOldOne) {
 // A function that makes a font for OUTER, so that the call chain the tracker
 // records begins with OUTER's line.
 int outerLine = 0;
-CZ_FUNCTION(CZTEST_INNERFONT) { return newFont({"Arial", 0, -23}); }
+CZ_FUNCTION(CZTEST_INNERFONT) { return TFont::New({.cFaceName = "Arial",
+                                                   .nWidth = 0,
+                                                   .nHeight = -23}); }
 CZ_FUNCTION(CZTEST_OUTERFONT) {
   outerLine = __LINE__ + 1;
   return call("CZTEST_INNERFONT"_f);
@@ -384,7 +428,7 @@ TEST(FontTracker, LiveFontsAreListedWithTheirCallChain) {
 
 TEST(FontTracker, FailedDeletionIsLoggedAndTheFontStaysCached) {
   std::remove("resources.txt");
-  Item font = newFont({"Arial", 0, -25});
+  Item font = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -25});
   Item real = font[F::hFont];
   font[F::hFont] = 0x7ff0;  // not a GDI object
   font.send("End"_m);
@@ -393,7 +437,7 @@ TEST(FontTracker, FailedDeletionIsLoggedAndTheFontStaysCached) {
       << log;
   EXPECT_EQ(font[F::hFont].nl(), 0x7ff0);
   // Still in the cache: the same request answers it.
-  Item again = newFont({"Arial", 0, -25});
+  Item again = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -25});
   EXPECT_TRUE(again.sameAs(font));
   font[F::hFont] = real;
   font[F::nCount] = 1;
