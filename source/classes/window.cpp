@@ -302,14 +302,20 @@ Item& aWndProcResult() {
   return result;
 }
 
-// The first window object of the table whose hWnd equals the handle.
-Item findByHandle(const Item& hWnd) {
+// The slot of the first window object of the table whose hWnd equals the
+// handle; 0 when none.
+std::size_t slotOf(const Item& hWnd) {
   const Item& table = aWindows();
   for (std::size_t i = 1, n = table.len(); i <= n; ++i) {
     const Item& w = table[i];
-    if (w.isObject() && sameHandle(w[W::hWnd], hWnd)) return w;
+    if (w.isObject() && sameHandle(w[W::hWnd], hWnd)) return i;
   }
-  return Item();
+  return 0;
+}
+
+Item findByHandle(const Item& hWnd) {
+  std::size_t slot = slotOf(hWnd);
+  return slot ? aWindows()[slot] : Item();
 }
 
 std::uint32_t styleOf(const Item& v) { return static_cast<std::uint32_t>(v.nl()); }
@@ -503,18 +509,13 @@ Item TWindow_Link(Frame& f) {
 // UnLink(): out of the window table, the previous procedure back.
 Item TWindow_UnLink(Frame& f) {
   const Item& self = f.self();
-  Item& table = aWindows();
-  std::size_t slot = 0;
-  for (std::size_t i = 1, n = table.len(); i <= n && !slot; ++i) {
-    const Item& w = table[i];
-    if (w.isObject() && sameHandle(w[W::hWnd], self[W::hWnd])) slot = i;
-  }
+  std::size_t slot = slotOf(self[W::hWnd]);
   Item restored;
   if (isSet(self[W::nOldProc]) && hasHandle(self[W::hWnd])) {
     restored = call("RESTPROC"_f, self[W::hWnd], self[W::nOldProc]);
     self[W::nOldProc] = Item();
   }
-  if (slot) table[slot] = 0;
+  if (slot) aWindows()[slot] = 0;
   call("XFREEPROC"_f, restored);
   return Item();
 }
