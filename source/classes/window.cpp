@@ -23,7 +23,8 @@ using W = TWindowData;
 namespace cz {
 
 // The list: every operation in slot order.  Short methods are written here;
-// the functions of CZ_METHOD_FN live in the modules of their topic.
+// the functions that CZ_METHOD_FN lists live below or in the module of their
+// topic.
 CZ_CLASS(TWindow, HBObject) {
   c.init(W::lActive, true);
   c.logical({W::lCancel, W::lFocused, W::lVisible, W::lDesign, W::lVbx,
