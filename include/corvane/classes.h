@@ -199,9 +199,9 @@ Class& HBObjectClass();
                                                    &cz_classfn_##NAME);    \
   static void cz_define_##NAME([[maybe_unused]] ::cz::ClassBuilder& c)
 
-// In a class's list: a method whose body is the function FN of another module
-// of the class, `Item FN(Frame&)` in namespace cz.  The line declares FN and
-// registers it under the names given:
+// In the list of a class spread over several modules: a method whose body is
+// the function `Item FN(Frame&)`, in namespace cz in any module of the class.
+// The line declares FN and registers it under the names given:
 //   CZ_METHOD_FN(TWindow_KeyDown, "KeyDown");
 //   CZ_METHOD_FN(TWindow_nWidth, {"nWidth", "_nWidth"});
 #define CZ_METHOD_FN(FN, ...)                                              \
