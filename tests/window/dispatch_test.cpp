@@ -65,11 +65,15 @@ void CALLBACK endLoop(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
 
 namespace probe {
 
-Item newProbe(int top, int left, int bottom, int right) {
+Item newWindowOf(std::string_view className, int top, int left, int bottom, int right) {
   Item none;
-  return callByName("TPROBE", {}).send("New"_m, top, left, bottom, right, "probe", none, none,
-                                       none, none, none, none, none, none, none, none, none,
-                                       none, none, none, none, true);
+  return callByName(className, {}).send("New"_m, top, left, bottom, right, "probe", none, none,
+                                        none, none, none, none, none, none, none, none, none,
+                                        none, none, none, none, true);
+}
+
+Item newProbe(int top, int left, int bottom, int right) {
+  return newWindowOf("TPROBE", top, left, bottom, right);
 }
 
 Item newWindow(std::initializer_list<Item> args) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "corvane/runtime.h"
 #include "corvane/window.h"
@@ -22,6 +23,9 @@ using P = TProbeData;
 
 // A hidden top-level probe window (pixel coordinates).
 Item newProbe(int top = 10, int left = 10, int bottom = 110, int right = 210);
+// The same of another TWindow class, captioned "probe".
+Item newWindowOf(std::string_view className, int top = 10, int left = 10, int bottom = 110,
+                 int right = 210);
 // A plain TWindow with the given keyword-free constructor arguments.
 Item newWindow(std::initializer_list<Item> args);
 HWND hwndOf(const Item& wnd);
