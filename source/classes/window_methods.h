@@ -2,7 +2,7 @@
 // setter share one).  The class itself is defined in window.cpp, in slot
 // order; each body lives in the module of its topic:
 //   window.cpp          creation, the window table, ending, Activate
-//   winapi/dispatch.cpp HandleEvent (the native dispatcher WNDHANDLEEVENT)
+//   window_dispatch.cpp HandleEvent and the message tables it runs
 //   timer.cpp           Timer
 //   window_input.cpp    commands, keys, mouse, focus, scrolling, menus
 //   window_paint.cpp    painting, layout and window attributes

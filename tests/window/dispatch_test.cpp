@@ -4,9 +4,11 @@
 
 #include <dde.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "classes/window_dispatch.h"
 #include "corvane/messages.h"
 #include "gui_test.h"
 #include "probe_window.h"
@@ -15,18 +17,6 @@ using namespace probe;
 using cz::test::MessageRecorder;
 
 namespace {
-
-// Every message method of the dispatcher's table: recorded, answering xAnswer.
-const char* const kRecordedMethods[] = {
-    "Moved", "ReSize", "GotFocus", "LostFocus", "BeginPaint", "Paint", "EndPaint", "Close",
-    "QueryEndSession", "EraseBkGnd", "GetMinMaxInfo", "DrawItem", "MeasureItem",
-    "QueryDragIcon", "CommNotify", "Notify", "Help", "NcActivate", "GetDlgCode",
-    "NcMouseMove", "KeyDown", "KeyChar", "Command", "SysCommand", "Timer", "HScroll",
-    "VScroll", "InitMenuPopup", "MenuSelect", "MenuChar", "CtlColor", "MouseMove",
-    "LButtonDown", "LButtonUp", "LDblClick", "RButtonDown", "RButtonUp", "MButtonDown",
-    "MButtonUp", "MouseWheel", "DropFiles", "QueryNewPalette", "PaletteChanged",
-    "DdeInitiate", "DdeTerminate", "DdeAck", "DdeExecute", "HelpF1", "DropOver",
-    "AsyncSelect", "TaskBar"};
 
 void record(const Item& self, const Frame& f) {
   Item entry = Item::array({Item(f.symbol()->name)});
@@ -44,7 +34,10 @@ Item recordCall(Frame& f) {
 CZ_CLASS(TProbe, TWindow) {
   c.classData("lRegistered", false);
   c.init(P::aCalls, Item::array());
-  for (const char* name : kRecordedMethods) c.method(name, recordCall);
+  // Every method of the dispatcher's table: recorded, answering xAnswer.
+  for (const MessageRoute& route : messageRoutes())
+    for (const Symbol* method : route.sent())
+      if (method->name != "DESTROY") c.method(method->name, recordCall);
   // Destroy is recorded and still unlinks the window.
   c.method("Destroy", [](const Item& self, Frame& f) {
     record(self, f);
@@ -214,13 +207,88 @@ TEST(Dispatch, EachMappedMessageReachesItsMethodWithDecodedArguments) {
       {UM_CLICK, 0, 0, ""},
       {WM_USER + 100, 1, 2, ""},
   };
+  std::set<unsigned> covered;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.empty() ? "message " + std::to_string(c.msg) : c.expected);
+    EXPECT_EQ(findMessageRoute(c.msg) != nullptr, !c.expected.empty());
+    covered.insert(c.msg);
     probe[P::aCalls] = Item::array();
     SendMessageA(hWnd, c.msg, c.wParam, c.lParam);
     EXPECT_EQ(describeCalls(probe), c.expected);
   }
+  // Each route of the table has its case here (WM_DESTROY in HandlerResultsAndThePreviousProcedure).
+  covered.insert(WM_DESTROY);
+  for (const MessageRoute& route : messageRoutes())
+    EXPECT_TRUE(covered.count(route.message)) << route.message;
   DestroyWindow(hWnd);
+}
+
+TEST(Dispatch, TheControlThatAParentsMessageConcerns) {
+  Item probe = newProbe();
+  HWND parent = hwndOf(probe);
+  const int id = 301;
+  HWND button = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | BS_PUSHBUTTON, 0, 0, 40, 20, parent,
+                                reinterpret_cast<HMENU>(id), GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(button, nullptr);
+
+  // A real click: the WM_COMMAND that the button sends its parent.
+  MessageRecorder recorder(parent);
+  SendMessageA(button, BM_CLICK, 0, 0);
+  std::vector<MessageRecorder::Message> commands = recorder.sequence({WM_COMMAND});
+  ASSERT_EQ(commands.size(), 1u);
+
+  NMHDR header{button, UINT_PTR(id), 0u - 2u};
+  DRAWITEMSTRUCT drawn{};
+  drawn.CtlType = ODT_BUTTON;
+  drawn.CtlID = id;
+  drawn.hwndItem = button;
+  DRAWITEMSTRUCT drawnMenu = drawn;
+  drawnMenu.CtlType = ODT_MENU;
+  MEASUREITEMSTRUCT measured{};
+  measured.CtlType = ODT_BUTTON;
+  measured.CtlID = id;
+  MEASUREITEMSTRUCT measuredMenu = measured;
+  measuredMenu.CtlType = ODT_MENU;
+  HDC dc = GetDC(parent);
+
+  struct Case {
+    const char* name;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    HWND control;
+  } cases[] = {
+      {"click", WM_COMMAND, commands[0].wParam, commands[0].lParam, button},
+      {"menu command", WM_COMMAND, MAKEWPARAM(id, 0), 0, nullptr},
+      {"notify", WM_NOTIFY, WPARAM(id), LPARAM(&header), button},
+      {"draw item", WM_DRAWITEM, WPARAM(id), LPARAM(&drawn), button},
+      {"draw menu item", WM_DRAWITEM, 0, LPARAM(&drawnMenu), nullptr},
+      {"measure item", WM_MEASUREITEM, WPARAM(id), LPARAM(&measured), button},
+      {"measure menu item", WM_MEASUREITEM, 0, LPARAM(&measuredMenu), nullptr},
+      {"ctlcolor msgbox", WM_CTLCOLORMSGBOX, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor edit", WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor listbox", WM_CTLCOLORLISTBOX, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor button", WM_CTLCOLORBTN, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor dialog", WM_CTLCOLORDLG, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor scroll bar", WM_CTLCOLORSCROLLBAR, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor static", WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(button), button},
+      // Not reflected, even with a control's handle in lParam.
+      {"timer", WM_TIMER, 1, LPARAM(button), nullptr},
+      {"size", WM_SIZE, 0, LPARAM(button), nullptr},
+  };
+  std::set<unsigned> covered;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    covered.insert(c.msg);
+    EXPECT_EQ(reflectedControl(parent, c.msg, c.wParam, c.lParam), c.control);
+  }
+  for (const ReflectRoute& route : reflectRoutes()) {
+    EXPECT_TRUE(covered.count(route.message)) << route.message;
+    EXPECT_EQ(findReflectRoute(route.message), &route);
+  }
+  EXPECT_EQ(findReflectRoute(WM_TIMER), nullptr);
+  ReleaseDC(parent, dc);
+  DestroyWindow(parent);
 }
 
 TEST(Dispatch, HandlerResultsAndThePreviousProcedure) {
