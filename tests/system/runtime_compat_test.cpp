@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "../runtime/error_capture.h"
+#include "error_capture.h"
 #include "call_cases.h"
 
 using namespace cz;

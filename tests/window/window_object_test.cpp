@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../runtime/error_capture.h"
+#include "error_capture.h"
 #include "gui_test.h"
 #include "probe_window.h"
 

@@ -1,6 +1,7 @@
-// TProbe: a TWindow whose message methods record each call {cMethod, args...}
-// in aCalls and answer xAnswer, and whose HandleEvent runs its Cargo block for
-// WM_APP.  Defined in dispatch_test.cpp.
+// Probe windows for tests: TProbe, a TWindow whose message methods record
+// each call {cMethod, args...} in aCalls and answer xAnswer, and whose
+// HandleEvent runs its Cargo block for WM_APP; helpers that make windows and
+// run a body inside the message loop.
 #pragma once
 
 #include <windows.h>
