@@ -2,6 +2,8 @@
 // program's windows when a test starts and destroys those the test added when it ends.
 #include "window_guard.h"
 
+#include "gui_test.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,11 +41,15 @@ class WindowGuard : public ::testing::EmptyTestEventListener {
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        bool destroyed = false;
         for (HWND hwnd : programWindows()) {
             // Destroying an owner takes its owned windows with it.
             if (std::find(before_.begin(), before_.end(), hwnd) == before_.end() && IsWindow(hwnd))
-                DestroyWindow(hwnd);
+                destroyed = DestroyWindow(hwnd) || destroyed;
         }
+        // What the windows posted on their way out is handled before the next test starts.
+        if (destroyed)
+            pumpPending();
         before_.clear();
     }
 

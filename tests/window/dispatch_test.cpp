@@ -132,7 +132,6 @@ TEST(Dispatch, EachMappedMessageReachesItsMethodWithDecodedArguments) {
   covered.insert(WM_DESTROY);
   for (const MessageRoute& route : messageRoutes())
     EXPECT_TRUE(covered.count(route.message)) << route.message;
-  DestroyWindow(hWnd);
 }
 
 TEST(Dispatch, TheControlThatAParentsMessageConcerns) {
@@ -200,7 +199,6 @@ TEST(Dispatch, TheControlThatAParentsMessageConcerns) {
   }
   EXPECT_EQ(findReflectRoute(WM_TIMER), nullptr);
   ReleaseDC(parent, dc);
-  DestroyWindow(parent);
 }
 
 TEST(Dispatch, HandlerResultsAndThePreviousProcedure) {
@@ -276,7 +274,6 @@ TEST(Dispatch, SlotsThatHoldNoObjectAndUnlinkedWindows) {
   SetWindowLongPtrA(hWnd, GWLP_USERDATA, slot);
   SendMessageA(hWnd, WM_TIMER, 1, 0);
   EXPECT_EQ(callNames(probe), "TIMER");
-  DestroyWindow(hWnd);
 }
 
 TEST(Dispatch, AnErrorInAHandlerGoesOnInTheCallerAfterWindowsReturns) {
@@ -286,7 +283,6 @@ TEST(Dispatch, AnErrorInAHandlerGoesOnInTheCallerAfterWindowsReturns) {
   sequence([&] { call("SENDMESSAGE"_f, probe[W::hWnd], WM_APP, 0, 0); },
            [&](const Item& v) { recovered = v; });
   EXPECT_EQ(recovered.str(), "from the handler");
-  DestroyWindow(hwndOf(probe));
 }
 
 }  // namespace

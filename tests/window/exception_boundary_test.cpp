@@ -68,7 +68,6 @@ TEST(ExceptionBoundary, AHandlerErrorReachesTheNativesCallerAtOnce) {
     sequence([] { rethrowHeld(); }, [](const Item&) {});
     armed.clear();
   }
-  DestroyWindow(hwndOf(wnd));
 }
 
 }  // namespace

@@ -74,7 +74,6 @@ TEST(MessageLoop, WinRunSetsTheFlagAndTheApplicationWindowForItsRun) {
     call("SETWNDAPP"_f, loopWnd[W::hWnd]);
     EXPECT_EQ(call("GETWNDAPP"_f).i64(), before);
   }
-  DestroyWindow(hwndOf(loopWnd));
 }
 
 TEST(MessageLoop, AcceleratorsTranslateAgainstTheApplicationWindow) {
@@ -96,7 +95,6 @@ TEST(MessageLoop, AcceleratorsTranslateAgainstTheApplicationWindow) {
   EXPECT_EQ(acceleratorCommands(app), std::vector<int>{301});
   EXPECT_TRUE(acceleratorCommands(other).empty());
   table.send("End"_m);
-  for (const Item& w : {app, other}) DestroyWindow(hwndOf(w));
 }
 
 TEST(AccTable, RowsByKeyAndFlags) {
@@ -166,7 +164,6 @@ TEST(AccTable, EachTableDestroysOnlyItsOwnHandle) {
     EXPECT_TRUE(call("SETACCTABLE"_f).isNil());
     EXPECT_TRUE(call("SETACCTABLE"_f, "not rows").isNil());
   });
-  for (const Item& w : {app, target}) DestroyWindow(hwndOf(w));
 }
 
 TEST(AccTable, ATableMadeCurrentDuringSysRefreshStays) {
@@ -189,7 +186,6 @@ TEST(AccTable, ATableMadeCurrentDuringSysRefreshStays) {
   });
   a.send("End"_m);
   b.send("End"_m);
-  for (const Item& w : {app, target}) DestroyWindow(hwndOf(w));
 }
 
 TEST(ModelessRegistry, FifteenHundredSlots) {
@@ -235,7 +231,6 @@ TEST(ModelessRegistry, PumpsServeRegisteredDialogsAndKeepTheLastCharacter) {
   PostMessageA(second, WM_KEYDOWN, VK_TAB, 0);
   call("SYSREFRESH"_f);
   EXPECT_EQ(GetFocus(), second);
-  DestroyWindow(dialog);
 }
 
 TEST(Activate, InsideTheLoopItReturnsAtOnce) {
@@ -275,7 +270,6 @@ TEST(Activate, InsideTheLoopItReturnsAtOnce) {
       DestroyWindow(hWnd);
     }
   });
-  DestroyWindow(hwndOf(app));
 }
 
 }  // namespace
