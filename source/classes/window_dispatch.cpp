@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
+#include <iterator>
 #include <string_view>
-#include <vector>
 
 #include "window_methods.h"
 
@@ -87,7 +86,7 @@ struct RouteText {
 
 constexpr bool kIfDefined = true;
 
-const RouteText kRoutes[] = {
+constexpr RouteText kRoutes[] = {
     {WM_DESTROY, "Destroy", noArguments},
     {WM_MOVE, "Moved", position},
     {WM_SIZE, "ReSize", wParamLParamWords},
@@ -143,27 +142,32 @@ const RouteText kRoutes[] = {
     {UM_TASKBAR, "TaskBar", wParamLParam, kIfDefined},
 };
 
-// The routes with their method names interned, sorted by message, and an
-// index by message number for the lookup.
+constexpr unsigned kHighestRouted =
+    std::max_element(std::begin(kRoutes), std::end(kRoutes),
+                     [](const RouteText& a, const RouteText& b) { return a.message < b.message; })
+        ->message;
+
+// The routes with their method names interned once, sorted by message, and
+// an index by message number for the lookup.
 struct RouteTable {
-  std::vector<MessageRoute> routes;
-  std::vector<std::int16_t> index;  // by message: the route's position, -1 for none
+  MessageRoute routes[std::size(kRoutes)];
+  std::int16_t index[kHighestRouted + 1];  // the route's position, -1 for none
 
   RouteTable() {
+    MessageRoute* route = routes;
     for (const RouteText& r : kRoutes) {
-      MessageRoute route{r.message, {}, r.decode, r.onlyIfDefined};
-      std::size_t n = 0;
+      *route = MessageRoute{r.message, {}, 0, r.decode, r.onlyIfDefined};
       for (std::string_view rest = r.methods; !rest.empty();) {
         std::size_t blank = rest.find(' ');
-        route.methods.at(n++) = &intern(rest.substr(0, blank));
+        route->methods[route->count++] = &intern(rest.substr(0, blank));
         rest = blank == rest.npos ? std::string_view() : rest.substr(blank + 1);
       }
-      routes.push_back(route);
+      ++route;
     }
-    std::sort(routes.begin(), routes.end(),
+    std::sort(std::begin(routes), std::end(routes),
               [](const MessageRoute& a, const MessageRoute& b) { return a.message < b.message; });
-    index.assign(routes.back().message + 1, -1);
-    for (std::size_t i = 0; i < routes.size(); ++i) index[routes[i].message] = std::int16_t(i);
+    std::fill(std::begin(index), std::end(index), std::int16_t(-1));
+    for (std::size_t i = 0; i < std::size(routes); ++i) index[routes[i].message] = std::int16_t(i);
   }
 };
 
@@ -194,29 +198,23 @@ static_assert(std::is_sorted(std::begin(kReflectRoutes), std::end(kReflectRoutes
 
 }  // namespace
 
-std::span<Symbol* const> MessageRoute::sent() const {
-  std::size_t n = 0;
-  while (n < methods.size() && methods[n]) ++n;
-  return {methods.data(), n};
-}
-
 Item MessageRoute::deliver(const Item& self, const Item& wParam, const Item& lParam) const {
-  std::span<Symbol* const> names = sent();
-  Symbol& last = *names.back();
+  Symbol& last = *methods[count - 1];
   if (onlyIfDefined) {
     const Class* cls = self.classOf();
     if (!cls || !cls->find(last)) return Item();
   }
-  for (Symbol* first : names.first(names.size() - 1)) self.send(*first);
+  for (std::uint8_t i = 0; i + 1 < count; ++i) self.send(*methods[i]);
   return decode(self, last, wParam, lParam);
 }
 
 std::span<const MessageRoute> messageRoutes() { return routeTable().routes; }
 
 const MessageRoute* findMessageRoute(unsigned message) {
+  if (message > kHighestRouted) return nullptr;
   const RouteTable& t = routeTable();
-  if (message >= t.index.size() || t.index[message] < 0) return nullptr;
-  return &t.routes[std::size_t(t.index[message])];
+  int i = t.index[message];
+  return i < 0 ? nullptr : &t.routes[i];
 }
 
 std::span<const ReflectRoute> reflectRoutes() { return kReflectRoutes; }

@@ -4,7 +4,7 @@
 // them to that control.
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <span>
 
 #include "corvane/messages.h"
@@ -21,13 +21,14 @@ struct MessageRoute {
   unsigned message;
   // Sent in order: the last with the decoded arguments (its answer is the
   // handler result), the ones before it without arguments.
-  std::array<Symbol*, 3> methods;
+  Symbol* methods[3];
+  std::uint8_t count;
   MessageDecoder decode;
   // Sent only to a class that has the last method; otherwise the message
   // goes on to Windows (methods that come with later window services).
   bool onlyIfDefined;
 
-  std::span<Symbol* const> sent() const;
+  std::span<Symbol* const> sent() const { return {methods, count}; }
   Item deliver(const Item& self, const Item& wParam, const Item& lParam) const;
 };
 
