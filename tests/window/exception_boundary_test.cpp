@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "gui_test.h"
 #include "probe_window.h"
 
 using namespace probe;
+using cz::test::pumpPending;
 
 namespace {
 
@@ -28,7 +30,8 @@ CZ_DATA(TRaiser, TWindow);
 
 CZ_CLASS(TRaiser, TWindow) {
   c.classData("lRegistered", false);
-  for (const char* name : {"ReSize", "Moved", "Command", "Close"}) c.method(name, raiseWhenArmed);
+  for (const char* name : {"ReSize", "Moved", "Command", "Close", "GotFocus", "Paint"})
+    c.method(name, raiseWhenArmed);
 }
 
 namespace {
@@ -36,10 +39,14 @@ namespace {
 TEST(ExceptionBoundary, AHandlerErrorReachesTheNativesCallerAtOnce) {
   Item wnd = newWindowOf("TRAISER");
   const Item hWnd = wnd[W::hWnd];
+  // Shown, so that it can take the focus and has something to paint.
+  ShowWindow(hwndOf(wnd), SW_SHOWNA);
+  pumpPending();
   struct Case {
     const char* native;
     std::vector<Item> args;
     const char* raiser;
+    void (*prepare)(HWND) = nullptr;
   } cases[] = {
       {"WNDSETSIZE", {hWnd, 310, 170}, "RESIZE"},
       {"MOVEWINDOW", {hWnd, 20, 30, 320, 180}, "RESIZE"},
@@ -48,9 +55,12 @@ TEST(ExceptionBoundary, AHandlerErrorReachesTheNativesCallerAtOnce) {
       {"SETWINDOWPOS", {hWnd, 0, 60, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER}, "MOVED"},
       {"SENDMESSAGE", {hWnd, WM_COMMAND, 100, 0}, "COMMAND"},
       {"DEFWINDOWPROC", {hWnd, WM_SYSCOMMAND, SC_CLOSE, 0}, "CLOSE"},
+      {"SETFOCUS", {hWnd}, "GOTFOCUS", [](HWND) { SetFocus(nullptr); }},
+      {"UPDATEWINDOW", {hWnd}, "PAINT", [](HWND h) { InvalidateRect(h, nullptr, TRUE); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.native);
+    if (c.prepare) c.prepare(hwndOf(wnd));
     armed = c.raiser;
     bool returnedNormally = false;
     Item recovered;
