@@ -142,6 +142,16 @@ constexpr RouteText kRoutes[] = {
     {UM_TASKBAR, "TaskBar", wParamLParam, kIfDefined},
 };
 
+constexpr bool routesAreWellFormed() {
+  for (std::size_t i = 0; i < std::size(kRoutes); ++i) {
+    if (std::count(kRoutes[i].methods.begin(), kRoutes[i].methods.end(), ' ') > 2) return false;
+    for (std::size_t j = i + 1; j < std::size(kRoutes); ++j)
+      if (kRoutes[i].message == kRoutes[j].message) return false;
+  }
+  return true;
+}
+static_assert(routesAreWellFormed(), "one route a message, at most three methods a route");
+
 constexpr unsigned kHighestRouted =
     std::max_element(std::begin(kRoutes), std::end(kRoutes),
                      [](const RouteText& a, const RouteText& b) { return a.message < b.message; })
