@@ -60,4 +60,19 @@ R guardCallback(R fallback, F&& body) noexcept {
   }
 }
 
+// CZ_NATIVE_ENTERS_WINDOWS(NAME) { ... } defines and registers a native that
+// enters Windows: one that may have a message sent back into the library
+// before it returns (moving, sizing, showing, focusing, sending, destroying,
+// modal calls).  Whatever a handler raised meanwhile goes on in the caller as
+// soon as the native returns, whichever way its body returns.
+#define CZ_NATIVE_ENTERS_WINDOWS(NAME)                                     \
+  static ::cz::Item cz_body_##NAME(::cz::Frame& f);                        \
+  static ::cz::Item cz_fn_##NAME(::cz::Frame& f) {                         \
+    ::cz::Item result = cz_body_##NAME(f);                                 \
+    ::cz::rethrowHeld();                                                   \
+    return result;                                                         \
+  }                                                                        \
+  static const ::cz::Registrar cz_reg_##NAME(#NAME, &cz_fn_##NAME);        \
+  static ::cz::Item cz_body_##NAME([[maybe_unused]] ::cz::Frame& f)
+
 }  // namespace cz

@@ -11,6 +11,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cz {
 
@@ -48,9 +49,22 @@ Symbol& cachedSymbol() {
   return sym;
 }
 
+// The names that "NAME"_f literals call, each noted once from a static
+// initialiser, so that the whole list is known before main runs.
+void noteCalledName(std::string_view name);
+const std::vector<std::string_view>& calledNames();
+
+template <FixedString S>
+struct CalledName {
+  static inline const bool noted = (noteCalledName(S.view()), true);
+};
+
 inline namespace literals {
 template <FixedString S>
-Symbol& operator""_f() { return cachedSymbol<S>(); }
+Symbol& operator""_f() {
+  (void)CalledName<S>::noted;
+  return cachedSymbol<S>();
+}
 template <FixedString S>
 Symbol& operator""_m() { return cachedSymbol<S>(); }
 }  // namespace literals

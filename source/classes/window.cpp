@@ -4,14 +4,13 @@
 // other bodies live by topic:
 //   window_input.cpp    commands, keys, mouse, focus, scrolling, menus
 //   window_paint.cpp    painting, layout and window attributes
-//   winapi/dispatch.cpp HandleEvent (the native dispatcher)
+//   window_dispatch.cpp HandleEvent and the message tables it runs
 #include "corvane/brush.h"
 #include "corvane/messages.h"
 #include "corvane/rect.h"
 #include "corvane/text.h"
 #include "corvane/window.h"
 #include "object_helpers.h"
-#include "window_methods.h"
 
 #include <cctype>
 #include <string>
@@ -114,7 +113,7 @@ CZ_CLASS(TWindow, HBObject) {
   CZ_METHOD_FN(TWindow_GoPrevCtrl, "GoPrevCtrl");
   CZ_METHOD_FN(TWindow_GotFocus, "GotFocus");
   c.method("GoTop", [](const Item& self) { return call("BRINGWINDOWTOTOP"_f, self[W::hWnd]); });
-  c.method("HandleEvent", ::TWindow_HandleEvent);
+  CZ_METHOD_FN(TWindow_HandleEvent, "HandleEvent");
   CZ_METHOD_FN(TWindow_nHeight, {"nHeight", "_nHeight"});
   c.method("Hide", [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_HIDE); });
   CZ_METHOD_FN(TWindow_HScroll, "HScroll");

@@ -78,7 +78,7 @@ CZ_FUNCTION(SCRRESOLUTION) {
 
 // The titles of the top-level windows in Z order from the active window's
 // first sibling; a title that ASCAN finds already is left out.
-CZ_FUNCTION(GETTASKS) {
+CZ_NATIVE_ENTERS_WINDOWS(GETTASKS) {
   Item tasks = Item::array();
   for (HWND h = GetWindow(GetActiveWindow(), GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT)) {
     std::string title(GetWindowTextLengthA(h) + 1, '\0');

@@ -193,7 +193,7 @@ CZ_FUNCTION(GETPROCADD) {
 }
 
 // CZCALLDLL(cTemplate, xArg1, ...)
-CZ_FUNCTION(CZCALLDLL) {
+CZ_NATIVE_ENTERS_WINDOWS(CZCALLDLL) {
   std::vector<Item> args = argumentsAfterTemplate(f);
   return callThroughTemplate(f[1].sv(), args);
 }
@@ -278,7 +278,7 @@ CZ_FUNCTION(THUNKPROCADD) {
 
 // CALLPROC32W(arg1, ..., argN, entry, mask, N), Pascal order: the first
 // argument is pushed first.  Bit 0 of the mask stands for the last argument.
-CZ_FUNCTION(THUNKCALLDLL) {
+CZ_NATIVE_ENTERS_WINDOWS(THUNKCALLDLL) {
   const Thunks* t = thunks();
   std::string_view tmpl = f[1].sv();
   if (!t || tmpl.size() < headerSize) return Item();

@@ -97,7 +97,7 @@ CZ_FUNCTION(GETFONTINFO) {
 }
 
 // The font dialog: the chosen font's LogFontArray, or 14 NILs on cancel.
-CZ_FUNCTION(CHOOSEFONT) {
+CZ_NATIVE_ENTERS_WINDOWS(CHOOSEFONT) {
   bool initial = f[1].isArray();
   bool withColour = f.pcount() >= 2;
   LOGFONTA lf = initial ? logFontOf(f[1], false) : LOGFONTA{};

@@ -83,7 +83,7 @@ CZ_FUNCTION(SCREENTOCLIENT) { return convertPoint<ScreenToClient>(f); }
 
 // Centres on hRef's window rectangle, or on the desktop; in screen
 // coordinates even for a child window.
-CZ_FUNCTION(WNDCENTER) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDCENTER) {
   HWND hWnd = handle(f[1]);
   HWND ref = handle(f[2]);
   if (!ref || !IsWindow(ref)) ref = GetDesktopWindow();
@@ -96,7 +96,7 @@ CZ_FUNCTION(WNDCENTER) {
 
 // MOVEWINDOW(hWnd, nTop, nLeft, [nWidth], [nHeight], [lRepaint]): without a
 // width the window keeps its size.
-CZ_FUNCTION(MOVEWINDOW) {
+CZ_NATIVE_ENTERS_WINDOWS(MOVEWINDOW) {
   HWND hWnd = handle(f[1]);
   if (!IsWindow(hWnd)) return false;
   int width = f[4].ni(), height = f[5].ni();
@@ -107,7 +107,7 @@ CZ_FUNCTION(MOVEWINDOW) {
   return MoveWindow(hWnd, f[3].ni(), f[2].ni(), width, height, f[6].log()) != 0;
 }
 
-CZ_FUNCTION(BRINGWINDOWTOTOP) { return BringWindowToTop(handle(f[1])) != 0; }
+CZ_NATIVE_ENTERS_WINDOWS(BRINGWINDOWTOTOP) { return BringWindowToTop(handle(f[1])) != 0; }
 
 // Writes the numeric elements of aValues into the MINMAXINFO at pMinMaxInfo:
 // maximised size and position, minimum and maximum tracking sizes.
@@ -124,7 +124,7 @@ CZ_FUNCTION(SETMINMAX) {
 }
 
 // Keeps the position and sets the size; 0 keeps that dimension.
-CZ_FUNCTION(WNDSETSIZE) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDSETSIZE) {
   HWND hWnd = handle(f[1]);
   POINT p = originInParent(hWnd);
   int width = word(f[2].nl()) ? word(f[2].nl()) : windowWidth(hWnd);
@@ -134,7 +134,7 @@ CZ_FUNCTION(WNDSETSIZE) {
 
 // WNDWIDTH(hWnd) answers the width; with a second argument (even NIL) it
 // sets the width and answers NIL.  WNDHEIGHT likewise.
-CZ_FUNCTION(WNDWIDTH) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDWIDTH) {
   HWND hWnd = handle(f[1]);
   if (f.pcount() < 2) return word(windowWidth(hWnd));
   POINT p = originInParent(hWnd);
@@ -142,7 +142,7 @@ CZ_FUNCTION(WNDWIDTH) {
   return Item();
 }
 
-CZ_FUNCTION(WNDHEIGHT) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDHEIGHT) {
   HWND hWnd = handle(f[1]);
   if (f.pcount() < 2) return word(windowHeight(hWnd));
   POINT p = originInParent(hWnd);
@@ -152,7 +152,7 @@ CZ_FUNCTION(WNDHEIGHT) {
 
 // WNDTOP(hWnd) answers the top in the parent's coordinates; with a second
 // argument it moves the window there, keeping its size.  WNDLEFT likewise.
-CZ_FUNCTION(WNDTOP) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDTOP) {
   HWND hWnd = handle(f[1]);
   if (!hWnd) return Item();
   POINT p = originInParent(hWnd);
@@ -161,7 +161,7 @@ CZ_FUNCTION(WNDTOP) {
   return Item();
 }
 
-CZ_FUNCTION(WNDLEFT) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDLEFT) {
   HWND hWnd = handle(f[1]);
   if (!hWnd) return Item();
   POINT p = originInParent(hWnd);
@@ -172,7 +172,7 @@ CZ_FUNCTION(WNDLEFT) {
 
 // The bottom in screen coordinates, unconverted; setting it keeps the
 // window where it is (a child is moved in its parent's coordinates).
-CZ_FUNCTION(WNDBOTTOM) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDBOTTOM) {
   HWND hWnd = handle(f[1]);
   if (!hWnd) return Item();
   RECT rc = windowRect(hWnd);
@@ -184,7 +184,7 @@ CZ_FUNCTION(WNDBOTTOM) {
 
 // A bar along the top: an ordinary bar one pixel beyond the left, top and
 // right edges so that its border does not show; rebars and tool bars at 0.
-CZ_FUNCTION(WNDADJTOP) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDADJTOP) {
   HWND hWnd = handle(f[1]);
   Dock d(hWnd);
   int o = hasClass(hWnd, "ReBarWindow32") || hasClass(hWnd, "ToolbarWindow32") ? 0 : -1;
@@ -192,7 +192,7 @@ CZ_FUNCTION(WNDADJTOP) {
   return Item();
 }
 
-CZ_FUNCTION(WNDADJBOTTOM) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDADJBOTTOM) {
   HWND hWnd = handle(f[1]);
   Dock d(hWnd);
   int h = word(windowHeight(hWnd));
@@ -201,7 +201,7 @@ CZ_FUNCTION(WNDADJBOTTOM) {
 }
 
 // The left bar starts two pixels higher than the right one.
-CZ_FUNCTION(WNDADJLEFT) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDADJLEFT) {
   HWND hWnd = handle(f[1]);
   Dock d(hWnd);
   int t = barHeight(handle(f[2])), b = barHeight(handle(f[3]));
@@ -209,7 +209,7 @@ CZ_FUNCTION(WNDADJLEFT) {
   return Item();
 }
 
-CZ_FUNCTION(WNDADJRIGHT) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDADJRIGHT) {
   HWND hWnd = handle(f[1]);
   Dock d(hWnd);
   int t = barHeight(handle(f[2])), b = barHeight(handle(f[3]));
@@ -220,7 +220,7 @@ CZ_FUNCTION(WNDADJRIGHT) {
 
 // WNDADJCLIENT(hWnd, hTop, hBottom, hLeft, hRight, [lMdiClient], [nMargin]):
 // fills the space that the four bars leave.
-CZ_FUNCTION(WNDADJCLIENT) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDADJCLIENT) {
   HWND hWnd = handle(f[1]);
   HWND top = handle(f[2]), bottom = handle(f[3]), left = handle(f[4]), right = handle(f[5]);
   Dock d(hWnd);
@@ -244,7 +244,7 @@ CZ_FUNCTION(WNDADJCLIENT) {
 }
 
 // Fits hChild over hWnd's client area below nTop pixels, without repainting.
-CZ_FUNCTION(WNDFITBELOW) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDFITBELOW) {
   RECT rc{};
   GetClientRect(handle(f[1]), &rc);
   int t = word(f[3].nl());
@@ -254,14 +254,14 @@ CZ_FUNCTION(WNDFITBELOW) {
 }
 
 // SETWINDOWPOS(hWnd, hAfter, nTop, nLeft, nWidth, nHeight, nFlags): y before x.
-CZ_FUNCTION(SETWINDOWPOS) {
+CZ_NATIVE_ENTERS_WINDOWS(SETWINDOWPOS) {
   return SetWindowPos(handle(f[1]), handle(f[2]), f[4].ni(), f[3].ni(), f[5].ni(), f[6].ni(),
                       static_cast<UINT>(f[7].nl())) != 0;
 }
 
 // SCROLLWINDOW(hWnd, nX, nY, [aRect], [aClip]): a rectangle array scrolls
 // that part (no clip); otherwise the whole client area, clipped by aClip.
-CZ_FUNCTION(SCROLLWINDOW) {
+CZ_NATIVE_ENTERS_WINDOWS(SCROLLWINDOW) {
   HWND hWnd = handle(f[1]);
   RECT area = rectOf(f[4]), clip = rectOf(f[5]);
   if (f[4].isArray())

@@ -25,11 +25,11 @@ CZ_FUNCTION(HIDECARET) {
 }
 
 // Answers the window that had the capture.
-CZ_FUNCTION(SETCAPTURE) { return handleItem(SetCapture(handle(f[1]))); }
+CZ_NATIVE_ENTERS_WINDOWS(SETCAPTURE) { return handleItem(SetCapture(handle(f[1]))); }
 
 CZ_FUNCTION(GETCAPTURE) { return handleItem(GetCapture()); }
 
-CZ_FUNCTION(RELEASECAPTURE) {
+CZ_NATIVE_ENTERS_WINDOWS(RELEASECAPTURE) {
   ReleaseCapture();
   return Item();
 }

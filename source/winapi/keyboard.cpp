@@ -32,7 +32,7 @@ CZ_FUNCTION(KEYTOGGLE) {
 // TYPEKEYS(cText): each character as a key stroke ("A".."Z" with Shift,
 // "a".."z" as their keys, anything else as a virtual-key code), the queue
 // pumped after each.
-CZ_FUNCTION(TYPEKEYS) {
+CZ_NATIVE_ENTERS_WINDOWS(TYPEKEYS) {
   for (char ch : f[1].sv()) {
     BYTE key = static_cast<BYTE>(ch);
     bool shifted = key >= 'A' && key <= 'Z';

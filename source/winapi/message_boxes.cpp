@@ -43,74 +43,66 @@ BoxTexts boxTexts(const Frame& f, const char* defaultCaption) {
           f.pcount() == 2 ? valToChar(f[2]) : std::string(defaultCaption)};
 }
 
-// A modal call: what a callback threw while it ran is rethrown once it returns.
-int messageBox(HWND owner, const char* text, const char* caption, UINT flags) {
-  int answer = MessageBoxA(owner, text, caption, flags);
-  rethrowHeld();
-  return answer;
-}
-
 int showBox(const Frame& f, const char* defaultCaption, UINT flags) {
   BoxTexts t = boxTexts(f, defaultCaption);
-  return messageBox(GetActiveWindow(), t.text.c_str(), t.caption.c_str(), flags);
+  return MessageBoxA(GetActiveWindow(), t.text.c_str(), t.caption.c_str(), flags);
 }
 
 void shellAbout(HWND owner, const std::string& app, const std::string& other, HICON icon) {
   ShellAboutA(owner, app.c_str(), other.c_str(), icon);
-  rethrowHeld();
 }
 
 }  // namespace
 
 CZ_FUNCTION(VALTOCHAR) { return valToChar(f[1]); }
 
-CZ_FUNCTION(MSGINFO) {
+CZ_NATIVE_ENTERS_WINDOWS(MSGINFO) {
   showBox(f, "Information", MB_ICONINFORMATION);
   return Item();
 }
 
-CZ_FUNCTION(MSGALERT) {
+CZ_NATIVE_ENTERS_WINDOWS(MSGALERT) {
   showBox(f, "Alert", MB_ICONWARNING);
   return Item();
 }
 
-CZ_FUNCTION(MSGALERTBOX) {
+CZ_NATIVE_ENTERS_WINDOWS(MSGALERTBOX) {
   showBox(f, "Alert", MB_ICONWARNING);
   return Item();
 }
 
-CZ_FUNCTION(MSGSTOP) {
+CZ_NATIVE_ENTERS_WINDOWS(MSGSTOP) {
   showBox(f, "Stop", MB_ICONERROR);
   return Item();
 }
 
-CZ_FUNCTION(MSGYESNO) {
+CZ_NATIVE_ENTERS_WINDOWS(MSGYESNO) {
   return showBox(f, "Select an option", MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
-CZ_FUNCTION(MSGYESNODEFAULTNO) {
+CZ_NATIVE_ENTERS_WINDOWS(MSGYESNODEFAULTNO) {
   return showBox(f, "Select an option", MB_DEFBUTTON2 | MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
-CZ_FUNCTION(MSGRETRYCANCELBOX) {
+CZ_NATIVE_ENTERS_WINDOWS(MSGRETRYCANCELBOX) {
   return showBox(f, "Select an option", MB_ICONQUESTION | MB_RETRYCANCEL) == IDRETRY;
 }
 
 // MSGABOUT([xApp], [xOther]): the other text is the second argument only
 // when exactly two are passed.
-CZ_FUNCTION(MSGABOUT) {
+CZ_NATIVE_ENTERS_WINDOWS(MSGABOUT) {
   BoxTexts t = boxTexts(f, "About");
   shellAbout(GetActiveWindow(), t.text, t.caption, nullptr);
   return Item();
 }
 
-CZ_FUNCTION(SHELLABOUT) {
+CZ_NATIVE_ENTERS_WINDOWS(SHELLABOUT) {
   shellAbout(GetActiveWindow(), f[1].str(), f[2].str(), handle<HICON>(f[3]));
   return Item();
 }
 
-CZ_FUNCTION(MESSAGEBOX) {
-  return messageBox(handle(f[1]), f[2].c_str(), f[3].c_str(), UINT(f[4].nl()));
+CZ_NATIVE_ENTERS_WINDOWS(MESSAGEBOX) {
+  return MessageBoxA(handle(f[1]), f[2].c_str(), f[3].c_str(), UINT(f[4].nl()));
 }
 
 CZ_FUNCTION(MSGBEEP) {

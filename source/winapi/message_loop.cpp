@@ -83,7 +83,7 @@ bool cz::win::sysRefreshCore() {
 }
 
 // WINRUN([hWnd]): the message loop, until WM_QUIT.
-CZ_FUNCTION(WINRUN) {
+CZ_NATIVE_ENTERS_WINDOWS(WINRUN) {
   struct Restore {
     HWND keptApp = appWindow;
     Restore() { setLoopRunning(true); }
@@ -106,7 +106,7 @@ CZ_FUNCTION(WINRUN) {
   return Item();
 }
 
-CZ_FUNCTION(SYSREFRESH) { return sysRefreshCore(); }
+CZ_NATIVE_ENTERS_WINDOWS(SYSREFRESH) { return sysRefreshCore(); }
 
 CZ_FUNCTION(LWRUNNING) { return loopRunning; }
 

@@ -33,14 +33,6 @@ inline WPARAM wparam(const Item& v) {
 }
 inline LPARAM lparam(const Item& v) { return static_cast<LPARAM>(v.nl()); }
 
-// After a call that may send messages to linked windows: what a handler
-// raised meanwhile goes on in the caller.
-template <class R>
-R afterWindows(R result) {
-  rethrowHeld();
-  return result;
-}
-
 // The program instance (GetModuleHandle(NULL)), fetched once.
 HINSTANCE appInstance();
 

@@ -10,7 +10,7 @@ using namespace cz::win;
 static_assert(sizeof(PAINTSTRUCT) == 64, "the paint structure travels as 64 bytes");
 
 // BEGINPAINT(hWnd, @cPS) -> hDC
-CZ_FUNCTION(BEGINPAINT) {
+CZ_NATIVE_ENTERS_WINDOWS(BEGINPAINT) {
   PAINTSTRUCT ps{};
   HDC hDC = BeginPaint(handle(f[1]), &ps);
   f.store(2, Item(std::string_view(reinterpret_cast<const char*>(&ps), sizeof ps)));

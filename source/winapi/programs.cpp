@@ -15,7 +15,7 @@ CZ_FUNCTION(WINEXEC) {
 
 // RUNANDWAIT(cCommandLine, [nShow = 8]): the program's exit code, -1 when it
 // could not start; pending messages are dispatched while it runs.
-CZ_FUNCTION(RUNANDWAIT) {
+CZ_NATIVE_ENTERS_WINDOWS(RUNANDWAIT) {
   std::string commandLine = f[1].str();
   STARTUPINFOA start{};
   start.cb = sizeof start;

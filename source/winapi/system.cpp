@@ -87,7 +87,7 @@ CZ_FUNCTION(CURDIRNODRIVE) {
   return dir.size() > 3 ? dir.substr(3) : std::string();
 }
 
-CZ_FUNCTION(SETWALLPAPER) {
+CZ_NATIVE_ENTERS_WINDOWS(SETWALLPAPER) {
   if (!f[1].isString()) return false;
   std::string file = f[1].str();
   return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, file.data(), 0) != 0;

@@ -19,13 +19,12 @@ int lineHeight(HWND hWnd, HFONT font) {
 
 void scrollUp(HWND hWnd, int lines, int height, const RECT& clip) {
   ScrollWindowEx(hWnd, 0, -(height * lines), nullptr, &clip, nullptr, nullptr, 0);
-  rethrowHeld();
 }
 
 }  // namespace
 
 // SCROLLLINES(hWnd, nLines, [hFont]): the client area's whole lines move up.
-CZ_FUNCTION(SCROLLLINES) {
+CZ_NATIVE_ENTERS_WINDOWS(SCROLLLINES) {
   HWND hWnd = handle(f[1]);
   int h = lineHeight(hWnd, handle<HFONT>(f[3]));
   if (h <= 0) return Item();
@@ -38,7 +37,7 @@ CZ_FUNCTION(SCROLLLINES) {
 
 // SCROLLBODYLINES(hWnd, nLines, [hFont]): the same below a first line that
 // stays, with lines one pixel higher.
-CZ_FUNCTION(SCROLLBODYLINES) {
+CZ_NATIVE_ENTERS_WINDOWS(SCROLLBODYLINES) {
   HWND hWnd = handle(f[1]);
   int h = lineHeight(hWnd, handle<HFONT>(f[3])) + 1;
   if (h <= 1) return Item();
@@ -53,7 +52,7 @@ CZ_FUNCTION(SCROLLBODYLINES) {
 
 // WNDCOPYTOCLIP(hWnd, lWholeWindow, lScreenColours): the window or its client
 // area as a bitmap on the clipboard (monochrome unless lScreenColours).
-CZ_FUNCTION(WNDCOPYTOCLIP) {
+CZ_NATIVE_ENTERS_WINDOWS(WNDCOPYTOCLIP) {
   HWND hWnd = handle(f[1]);
   bool whole = f[2].log(), screenColours = f[3].log();
   HDC dc = whole ? GetWindowDC(hWnd) : GetDC(hWnd);

@@ -13,12 +13,11 @@ CZ_FUNCTION(GETINSTANCE) { return handleItem(appInstance()); }
 
 // CREATEWINDOW(cClass, cTitle, nStyle, nX, nY, nWidth, nHeight, hParent, nId,
 //              [cParam])
-CZ_FUNCTION(CREATEWINDOW) {
+CZ_NATIVE_ENTERS_WINDOWS(CREATEWINDOW) {
   void* param = f.pcount() >= 10 ? const_cast<char*>(f[10].c_str()) : nullptr;
   HWND hWnd = CreateWindowExA(0, f[1].c_str(), f[2].c_str(), static_cast<DWORD>(f[3].nl()),
                               f[4].nl(), f[5].nl(), f[6].nl(), f[7].nl(), handle(f[8]),
                               handle<HMENU>(f[9]), appInstance(), param);
-  rethrowHeld();
   return handleItem(hWnd);
 }
 
@@ -63,10 +62,9 @@ CZ_FUNCTION(GETCLASSINFO) {
                       handleItem(wc.hbrBackground), menu, f[2].str()});
 }
 
-CZ_FUNCTION(DESTROYWINDOW) {
+CZ_NATIVE_ENTERS_WINDOWS(DESTROYWINDOW) {
   HWND hWnd = handle(f[1]);
   if (!IsWindow(hWnd)) return false;
   bool destroyed = DestroyWindow(hWnd) != 0;
-  rethrowHeld();
   return destroyed;
 }

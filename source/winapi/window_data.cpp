@@ -6,13 +6,13 @@ using namespace cz::win;
 
 CZ_FUNCTION(GETWINDOWLONG) { return Item(GetWindowLongA(handle(f[1]), f[2].ni())); }
 
-CZ_FUNCTION(SETWINDOWLONG) {
-  return afterWindows(Item(SetWindowLongA(handle(f[1]), f[2].ni(), f[3].nl())));
+CZ_NATIVE_ENTERS_WINDOWS(SETWINDOWLONG) {
+  return Item(SetWindowLongA(handle(f[1]), f[2].ni(), f[3].nl()));
 }
 
 CZ_FUNCTION(GETWINDOWWORD) { return int(WORD(GetWindowWord(handle(f[1]), f[2].ni()))); }
 
-CZ_FUNCTION(SETWINDOWWORD) {
+CZ_NATIVE_ENTERS_WINDOWS(SETWINDOWWORD) {
   return int(WORD(SetWindowWord(handle(f[1]), f[2].ni(), static_cast<WORD>(f[3].nl()))));
 }
 
@@ -36,8 +36,8 @@ CZ_FUNCTION(WNDHASSCROLLS) {
 
 CZ_FUNCTION(GETPARENT) { return handleItem(GetParent(handle(f[1]))); }
 
-CZ_FUNCTION(SETPARENT) {
-  return handleItem(afterWindows(SetParent(handle(f[1]), handle(f[2]))));
+CZ_NATIVE_ENTERS_WINDOWS(SETPARENT) {
+  return handleItem(SetParent(handle(f[1]), handle(f[2])));
 }
 
 CZ_FUNCTION(GETWINDOW) {

@@ -36,16 +36,16 @@ CZ_FUNCTION(POSTMESSAGE) {
 }
 
 // SENDMESSAGE(hWnd, nMsg, [nWParam], [nLParam or cText]): also to -1.
-CZ_FUNCTION(SENDMESSAGE) {
+CZ_NATIVE_ENTERS_WINDOWS(SENDMESSAGE) {
   HWND hWnd = handle(f[1]);
   if (f[1].nl() != -1 && !IsWindow(hWnd)) return 0;
   SendParam lParam(f[4]);
   LRESULT r = SendMessageA(hWnd, static_cast<UINT>(f[2].nl()), wparam(f[3]), lParam.value);
-  return afterWindows(Item(static_cast<std::int32_t>(r)));
+  return Item(static_cast<std::int32_t>(r));
 }
 
 // SENDWIDESTRINGMESSAGE(hWnd, nMsg, lWParam, cText): the text in UTF-16.
-CZ_FUNCTION(SENDWIDESTRINGMESSAGE) {
+CZ_NATIVE_ENTERS_WINDOWS(SENDWIDESTRINGMESSAGE) {
   HWND hWnd = handle(f[1]);
   if (f[1].nl() != -1 && !IsWindow(hWnd)) return 0;
   std::string_view text = f[4].sv();
@@ -54,12 +54,12 @@ CZ_FUNCTION(SENDWIDESTRINGMESSAGE) {
   MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), length);
   LRESULT r = SendMessageW(hWnd, static_cast<UINT>(f[2].nl()), f[3].log() ? 1 : 0,
                            reinterpret_cast<LPARAM>(wide.data()));
-  return afterWindows(Item(static_cast<std::int32_t>(r)));
+  return Item(static_cast<std::int32_t>(r));
 }
 
 // PEEKMESSAGE(@cMsg, hWnd, nMsgMin, nMsgMax, nRemove): the MSG record goes
 // back as a 28-byte text.
-CZ_FUNCTION(PEEKMESSAGE) {
+CZ_NATIVE_ENTERS_WINDOWS(PEEKMESSAGE) {
   MSG msg{};
   bool found = PeekMessageA(&msg, handle(f[2]), static_cast<UINT>(f[3].nl()),
                             static_cast<UINT>(f[4].nl()), static_cast<UINT>(f[5].nl())) != 0;
@@ -72,14 +72,14 @@ CZ_FUNCTION(LOADACCELERATORS) {
 }
 
 // TRANSLATEACCELERATOR(hWnd, hAccel, hMsgWnd, nMsg, nWParam, nLParam)
-CZ_FUNCTION(TRANSLATEACCELERATOR) {
+CZ_NATIVE_ENTERS_WINDOWS(TRANSLATEACCELERATOR) {
   MSG msg{};
   msg.hwnd = handle(f[3]);
   msg.message = static_cast<UINT>(f[4].nl());
   msg.wParam = wparam(f[5]);
   msg.lParam = lparam(f[6]);
   int r = TranslateAcceleratorA(handle(f[1]), handle<HACCEL>(f[2]), &msg);
-  return afterWindows(r);
+  return r;
 }
 
 namespace {

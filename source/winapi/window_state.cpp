@@ -6,40 +6,40 @@ using namespace cz::win;
 
 // SHOWWINDOW(hWnd, [nCmdShow]): 1 (SW_SHOWNORMAL) only when no second
 // argument is passed.
-CZ_FUNCTION(SHOWWINDOW) {
+CZ_NATIVE_ENTERS_WINDOWS(SHOWWINDOW) {
   HWND hWnd = handle(f[1]);
   if (!IsWindow(hWnd)) return false;
-  return afterWindows(ShowWindow(hWnd, f.pcount() < 2 ? SW_SHOWNORMAL : f[2].ni()) != 0);
+  return ShowWindow(hWnd, f.pcount() < 2 ? SW_SHOWNORMAL : f[2].ni()) != 0;
 }
 
-CZ_FUNCTION(SETFOCUS) {
+CZ_NATIVE_ENTERS_WINDOWS(SETFOCUS) {
   HWND hWnd = handle(f[1]);
-  if (IsWindow(hWnd)) afterWindows(SetFocus(hWnd));
+  if (IsWindow(hWnd)) SetFocus(hWnd);
   return Item();
 }
 
-CZ_FUNCTION(SETFOCUSWND) {
+CZ_NATIVE_ENTERS_WINDOWS(SETFOCUSWND) {
   HWND hWnd = handle(f[1]);
-  if (IsWindow(hWnd)) afterWindows(SetFocus(hWnd));
+  if (IsWindow(hWnd)) SetFocus(hWnd);
   return Item();
 }
 
 CZ_FUNCTION(GETFOCUS) { return handleItem(GetFocus()); }
 
-CZ_FUNCTION(SETFOREGROUNDWINDOW) {
+CZ_NATIVE_ENTERS_WINDOWS(SETFOREGROUNDWINDOW) {
   HWND hWnd = handle(f[1]);
   if (!IsWindow(hWnd)) return false;
-  return afterWindows(SetForegroundWindow(hWnd) != 0);
+  return SetForegroundWindow(hWnd) != 0;
 }
 
-CZ_FUNCTION(SETACTIVEWINDOW) { return handleItem(afterWindows(SetActiveWindow(handle(f[1])))); }
+CZ_NATIVE_ENTERS_WINDOWS(SETACTIVEWINDOW) { return handleItem(SetActiveWindow(handle(f[1]))); }
 
 CZ_FUNCTION(GETACTIVEWINDOW) { return handleItem(GetActiveWindow()); }
 
-CZ_FUNCTION(ENABLEWINDOW) {
+CZ_NATIVE_ENTERS_WINDOWS(ENABLEWINDOW) {
   HWND hWnd = handle(f[1]);
   if (!IsWindow(hWnd)) return false;
-  return afterWindows(EnableWindow(hWnd, f[2].log()) != 0);
+  return EnableWindow(hWnd, f[2].log()) != 0;
 }
 
 CZ_FUNCTION(ISWINDOWENABLED) { return IsWindowEnabled(handle(f[1])) != 0; }
@@ -49,12 +49,12 @@ CZ_FUNCTION(ISZOOMED) { return IsZoomed(handle(f[1])) != 0; }
 CZ_FUNCTION(ISWINDOW) { return IsWindow(handle(f[1])) != 0; }
 CZ_FUNCTION(ISCHILD) { return IsChild(handle(f[1]), handle(f[2])) != 0; }
 
-CZ_FUNCTION(CLOSEWINDOW) {
-  afterWindows(CloseWindow(handle(f[1])));
+CZ_NATIVE_ENTERS_WINDOWS(CLOSEWINDOW) {
+  CloseWindow(handle(f[1]));
   return Item();
 }
 
-CZ_FUNCTION(UPDATEWINDOW) {
-  afterWindows(UpdateWindow(handle(f[1])));
+CZ_NATIVE_ENTERS_WINDOWS(UPDATEWINDOW) {
+  UpdateWindow(handle(f[1]));
   return Item();
 }

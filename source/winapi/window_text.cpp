@@ -6,28 +6,25 @@
 using namespace cz;
 using namespace cz::win;
 
-CZ_FUNCTION(GETWINDOWTEXT) {
+CZ_NATIVE_ENTERS_WINDOWS(GETWINDOWTEXT) {
   HWND hWnd = handle(f[1]);
   if (!IsWindow(hWnd)) return "";
   std::string text(std::size_t(GetWindowTextLengthA(hWnd)) + 1, '\0');
   int length = GetWindowTextA(hWnd, text.data(), int(text.size()));
-  rethrowHeld();
   text.resize(std::size_t(length > 0 ? length : 0));
   return text;
 }
 
-CZ_FUNCTION(SETWINDOWTEXT) {
+CZ_NATIVE_ENTERS_WINDOWS(SETWINDOWTEXT) {
   HWND hWnd = handle(f[1]);
   if (IsWindow(hWnd)) {
     SetWindowTextA(hWnd, f[2].c_str());
-    rethrowHeld();
-  }
+    }
   return Item();
 }
 
-CZ_FUNCTION(GETWINTXTLENGHT) {
+CZ_NATIVE_ENTERS_WINDOWS(GETWINTXTLENGHT) {
   int length = GetWindowTextLengthA(handle(f[1]));
-  rethrowHeld();
   return length;
 }
 

@@ -74,17 +74,15 @@ CZ_FUNCTION(RESTPROC) {
 
 CZ_FUNCTION(XFREEPROC) { return Item(); }
 
-CZ_FUNCTION(CALLWINDOWPROC) {
+CZ_NATIVE_ENTERS_WINDOWS(CALLWINDOWPROC) {
   LRESULT r = CallWindowProcA(handle<WNDPROC>(f[1]), handle(f[2]), static_cast<UINT>(f[3].nl()),
                               wparam(f[4]), lparam(f[5]));
-  rethrowHeld();
   return Item(static_cast<std::int32_t>(r));
 }
 
-CZ_FUNCTION(DEFWINDOWPROC) {
+CZ_NATIVE_ENTERS_WINDOWS(DEFWINDOWPROC) {
   LRESULT r = DefWindowProcA(handle(f[1]), static_cast<UINT>(f[2].nl()), wparam(f[3]),
                              lparam(f[4]));
-  rethrowHeld();
   return Item(static_cast<std::int32_t>(r));
 }
 

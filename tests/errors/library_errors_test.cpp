@@ -2,7 +2,7 @@
 // the current error block, and __LOWMEMERROR.
 #include <gtest/gtest.h>
 
-#include "../runtime/error_capture.h"
+#include "error_capture.h"
 #include "corvane/runtime.h"
 
 using namespace cz;

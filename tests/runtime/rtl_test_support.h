@@ -1,5 +1,5 @@
-// Tables of run-time library calls: a function name, its arguments and the
-// value it must answer (compared with `==` and by type).
+// Tables of run-time library calls: the values they must answer, the errors
+// they must raise, and the SET switches they change.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "call_cases.h"
 #include "corvane/runtime.h"
 #include "error_capture.h"
 
@@ -17,30 +18,6 @@ struct SettingsGuard {
   Settings saved = settings();
   ~SettingsGuard() { settings() = saved; }
 };
-
-struct CallCase {
-  const char* fn;
-  std::vector<Item> args;
-  Item expected;
-};
-
-inline std::string shown(const Item& v) {
-  if (v.isString()) return "\"" + v.str() + "\"";
-  if (v.isNumeric()) return std::to_string(v.num());
-  if (v.isLogical()) return v.log() ? ".T." : ".F.";
-  if (v.isDate()) return "date " + std::to_string(v.julian());
-  return v.valType();
-}
-
-inline void expectCalls(const std::vector<CallCase>& cases) {
-  for (const CallCase& c : cases) {
-    std::string what = c.fn;
-    for (const Item& a : c.args) what += " " + shown(a);
-    Item r = callByName(c.fn, c.args);
-    EXPECT_STREQ(r.valType(), c.expected.valType()) << what;
-    EXPECT_TRUE(same(r, c.expected)) << what << " answered " << shown(r);
-  }
-}
 
 // Calls that must raise the argument error `subCode` (generic code
 // genCode), whose substitute becomes the answer.

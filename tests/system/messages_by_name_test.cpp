@@ -1,7 +1,7 @@
 // Messages by name, the unknown-message error, kinship and clones.
 #include <gtest/gtest.h>
 
-#include "../runtime/error_capture.h"
+#include "error_capture.h"
 #include "call_cases.h"
 
 using namespace cz;

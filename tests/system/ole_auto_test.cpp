@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <ole2.h>
 
-#include "../runtime/error_capture.h"
+#include "error_capture.h"
 #include "call_cases.h"
 #include "classes/ole_auto.h"
 #include "corvane/dates.h"

@@ -34,7 +34,6 @@ TEST(Programs, RunAndWaitDispatchesWhileItWaits) {
   EXPECT_TRUE(same(call("RUNANDWAIT"_f, "sys_child.exe mark sys_child_ping.txt 0"), 0));
   EXPECT_EQ(recorder.count(ping), 1);
   DeleteFileA("sys_child_ping.txt");
-  DestroyWindow(window);
 }
 
 TEST(Programs, WinExecStartsWithoutWaiting) {

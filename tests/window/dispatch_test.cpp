@@ -4,108 +4,17 @@
 
 #include <dde.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "classes/window_dispatch.h"
 #include "corvane/messages.h"
 #include "gui_test.h"
 #include "probe_window.h"
 
 using namespace probe;
 using cz::test::MessageRecorder;
-
-namespace {
-
-// Every message method of the dispatcher's table: recorded, answering xAnswer.
-const char* const kRecordedMethods[] = {
-    "Moved", "ReSize", "GotFocus", "LostFocus", "BeginPaint", "Paint", "EndPaint", "Close",
-    "QueryEndSession", "EraseBkGnd", "GetMinMaxInfo", "DrawItem", "MeasureItem",
-    "QueryDragIcon", "CommNotify", "Notify", "Help", "NcActivate", "GetDlgCode",
-    "NcMouseMove", "KeyDown", "KeyChar", "Command", "SysCommand", "Timer", "HScroll",
-    "VScroll", "InitMenuPopup", "MenuSelect", "MenuChar", "CtlColor", "MouseMove",
-    "LButtonDown", "LButtonUp", "LDblClick", "RButtonDown", "RButtonUp", "MButtonDown",
-    "MButtonUp", "MouseWheel", "DropFiles", "QueryNewPalette", "PaletteChanged",
-    "DdeInitiate", "DdeTerminate", "DdeAck", "DdeExecute", "HelpF1", "DropOver",
-    "AsyncSelect", "TaskBar"};
-
-void record(const Item& self, const Frame& f) {
-  Item entry = Item::array({Item(f.symbol()->name)});
-  for (const Item& p : f.params()) entry.push(p.deref());
-  self[P::aCalls].push(entry);
-}
-
-Item recordCall(Frame& f) {
-  record(f.self(), f);
-  return f.self()[P::xAnswer];
-}
-
-}  // namespace
-
-CZ_CLASS(TProbe, TWindow) {
-  c.classData("lRegistered", false);
-  c.init(P::aCalls, Item::array());
-  for (const char* name : kRecordedMethods) c.method(name, recordCall);
-  // Destroy is recorded and still unlinks the window.
-  c.method("Destroy", [](const Item& self, Frame& f) {
-    record(self, f);
-    return sendSuper(TProbeClass(), self, "Destroy"_m);
-  });
-  c.method("HandleEvent", [](const Item& self, const Item& nMsg, const Item& wP,
-                             const Item& lP) {
-    if (nMsg.num() == WM_APP && self[W::Cargo].isBlock()) return self[W::Cargo].eval(self);
-    return sendSuper(TProbeClass(), self, "HandleEvent"_m, nMsg, wP, lP);
-  });
-}
-
-namespace {
-
-void CALLBACK endLoop(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
-
-}  // namespace
-
-namespace probe {
-
-Item newProbe(int top, int left, int bottom, int right) {
-  Item none;
-  return callByName("TPROBE", {}).send("New"_m, top, left, bottom, right, "probe", none, none,
-                                       none, none, none, none, none, none, none, none, none,
-                                       none, none, none, none, true);
-}
-
-Item newWindow(std::initializer_list<Item> args) {
-  return sendByName(callByName("TWINDOW", {}), "New", std::vector<Item>(args));
-}
-
-HWND hwndOf(const Item& wnd) {
-  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(wnd[W::hWnd].i64()));
-}
-
-void runInLoop(const Item& wnd, const std::function<void()>& body) {
-  static const std::function<void()>* current = nullptr;
-  static bool ran = false;
-  current = &body;
-  ran = false;
-  wnd[W::Cargo] = block([](const Item& self) {
-    self[W::Cargo] = Item();
-    ran = true;
-    (*current)();
-    call("POSTQUITMESSAGE"_f, 0);
-  });
-  UINT_PTR watchdog = SetTimer(nullptr, 0, 10000, endLoop);
-  PostMessageA(hwndOf(wnd), WM_APP, 0, 0);
-  call("WINRUN"_f, wnd[W::hWnd]);
-  KillTimer(nullptr, watchdog);
-  if (!ran) ADD_FAILURE() << "the loop did not run the body";
-}
-
-std::string callNames(const Item& probe) {
-  std::string names;
-  const Item& calls = probe[P::aCalls];
-  for (std::size_t i = 1; i <= calls.len(); ++i) names += (i > 1 ? " " : "") + calls[i][1].str();
-  return names;
-}
-
-}  // namespace probe
 
 namespace {
 
@@ -210,13 +119,86 @@ TEST(Dispatch, EachMappedMessageReachesItsMethodWithDecodedArguments) {
       {UM_CLICK, 0, 0, ""},
       {WM_USER + 100, 1, 2, ""},
   };
+  std::set<unsigned> covered;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.empty() ? "message " + std::to_string(c.msg) : c.expected);
+    EXPECT_EQ(findMessageRoute(c.msg) != nullptr, !c.expected.empty());
+    covered.insert(c.msg);
     probe[P::aCalls] = Item::array();
     SendMessageA(hWnd, c.msg, c.wParam, c.lParam);
     EXPECT_EQ(describeCalls(probe), c.expected);
   }
-  DestroyWindow(hWnd);
+  // Each route of the table has its case here (WM_DESTROY in HandlerResultsAndThePreviousProcedure).
+  covered.insert(WM_DESTROY);
+  for (const MessageRoute& route : messageRoutes())
+    EXPECT_TRUE(covered.count(route.message)) << route.message;
+}
+
+TEST(Dispatch, TheControlThatAParentsMessageConcerns) {
+  Item probe = newProbe();
+  HWND parent = hwndOf(probe);
+  const int id = 301;
+  HWND button = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | BS_PUSHBUTTON, 0, 0, 40, 20, parent,
+                                reinterpret_cast<HMENU>(id), GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(button, nullptr);
+
+  // A real click: the WM_COMMAND that the button sends its parent.
+  MessageRecorder recorder(parent);
+  SendMessageA(button, BM_CLICK, 0, 0);
+  std::vector<MessageRecorder::Message> commands = recorder.sequence({WM_COMMAND});
+  ASSERT_EQ(commands.size(), 1u);
+
+  NMHDR header{button, UINT_PTR(id), 0u - 2u};
+  DRAWITEMSTRUCT drawn{};
+  drawn.CtlType = ODT_BUTTON;
+  drawn.CtlID = id;
+  drawn.hwndItem = button;
+  DRAWITEMSTRUCT drawnMenu = drawn;
+  drawnMenu.CtlType = ODT_MENU;
+  MEASUREITEMSTRUCT measured{};
+  measured.CtlType = ODT_BUTTON;
+  measured.CtlID = id;
+  MEASUREITEMSTRUCT measuredMenu = measured;
+  measuredMenu.CtlType = ODT_MENU;
+  HDC dc = GetDC(parent);
+
+  struct Case {
+    const char* name;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    HWND control;
+  } cases[] = {
+      {"click", WM_COMMAND, commands[0].wParam, commands[0].lParam, button},
+      {"menu command", WM_COMMAND, MAKEWPARAM(id, 0), 0, nullptr},
+      {"notify", WM_NOTIFY, WPARAM(id), LPARAM(&header), button},
+      {"draw item", WM_DRAWITEM, WPARAM(id), LPARAM(&drawn), button},
+      {"draw menu item", WM_DRAWITEM, 0, LPARAM(&drawnMenu), nullptr},
+      {"measure item", WM_MEASUREITEM, WPARAM(id), LPARAM(&measured), button},
+      {"measure menu item", WM_MEASUREITEM, 0, LPARAM(&measuredMenu), nullptr},
+      {"ctlcolor msgbox", WM_CTLCOLORMSGBOX, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor edit", WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor listbox", WM_CTLCOLORLISTBOX, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor button", WM_CTLCOLORBTN, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor dialog", WM_CTLCOLORDLG, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor scroll bar", WM_CTLCOLORSCROLLBAR, WPARAM(dc), LPARAM(button), button},
+      {"ctlcolor static", WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(button), button},
+      // Not reflected, even with a control's handle in lParam.
+      {"timer", WM_TIMER, 1, LPARAM(button), nullptr},
+      {"size", WM_SIZE, 0, LPARAM(button), nullptr},
+  };
+  std::set<unsigned> covered;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    covered.insert(c.msg);
+    EXPECT_EQ(reflectedControl(parent, c.msg, c.wParam, c.lParam), c.control);
+  }
+  for (const ReflectRoute& route : reflectRoutes()) {
+    EXPECT_TRUE(covered.count(route.message)) << route.message;
+    EXPECT_EQ(findReflectRoute(route.message), &route);
+  }
+  EXPECT_EQ(findReflectRoute(WM_TIMER), nullptr);
+  ReleaseDC(parent, dc);
 }
 
 TEST(Dispatch, HandlerResultsAndThePreviousProcedure) {
@@ -292,7 +274,6 @@ TEST(Dispatch, SlotsThatHoldNoObjectAndUnlinkedWindows) {
   SetWindowLongPtrA(hWnd, GWLP_USERDATA, slot);
   SendMessageA(hWnd, WM_TIMER, 1, 0);
   EXPECT_EQ(callNames(probe), "TIMER");
-  DestroyWindow(hWnd);
 }
 
 TEST(Dispatch, AnErrorInAHandlerGoesOnInTheCallerAfterWindowsReturns) {
@@ -302,7 +283,6 @@ TEST(Dispatch, AnErrorInAHandlerGoesOnInTheCallerAfterWindowsReturns) {
   sequence([&] { call("SENDMESSAGE"_f, probe[W::hWnd], WM_APP, 0, 0); },
            [&](const Item& v) { recovered = v; });
   EXPECT_EQ(recovered.str(), "from the handler");
-  DestroyWindow(hwndOf(probe));
 }
 
 }  // namespace

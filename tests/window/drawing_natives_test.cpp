@@ -271,7 +271,6 @@ TEST(DialogItems, ItemsByIdAndTheTabOrder) {
   EXPECT_EQ(handleOf<HWND>(call("NEXTDLGTAB"_f, itemOf(dlg), itemOf(c))), a) << "wraps";
   EXPECT_EQ(handleOf<HWND>(call("NEXTDLGTAB"_f, itemOf(dlg), itemOf(a), true)), c);
   EXPECT_EQ(handleOf<HWND>(call("NEXTDLGTAB"_f, itemOf(dlg), 0)), a) << "the first tab stop";
-  DestroyWindow(dlg);
 }
 
 }  // namespace

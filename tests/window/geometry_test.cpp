@@ -192,7 +192,6 @@ TEST(Geometry, TrackingLimitsReachWindows) {
   SetWindowPos(h, nullptr, 0, 0, 900, 900, SWP_NOZORDER | SWP_NOMOVE);
   r = screenRect(h);
   EXPECT_EQ(r.right - r.left, 500);
-  DestroyWindow(h);
 }
 
 TEST(Docking, BarsAlongTheSides) {

@@ -75,7 +75,6 @@ TEST(MessageLoop, WinRunSetsTheFlagAndTheApplicationWindowForItsRun) {
     call("SETWNDAPP"_f, loopWnd[W::hWnd]);
     EXPECT_EQ(call("GETWNDAPP"_f).i64(), before);
   }
-  DestroyWindow(hwndOf(loopWnd));
 }
 
 TEST(MessageLoop, AcceleratorsTranslateAgainstTheApplicationWindow) {
@@ -97,7 +96,6 @@ TEST(MessageLoop, AcceleratorsTranslateAgainstTheApplicationWindow) {
   EXPECT_EQ(acceleratorCommands(app), std::vector<int>{301});
   EXPECT_TRUE(acceleratorCommands(other).empty());
   table.send("End"_m);
-  for (const Item& w : {app, other}) DestroyWindow(hwndOf(w));
 }
 
 TEST(AccTable, RowsByKeyAndFlags) {
@@ -167,7 +165,6 @@ TEST(AccTable, EachTableDestroysOnlyItsOwnHandle) {
     EXPECT_TRUE(call("SETACCTABLE"_f).isNil());
     EXPECT_TRUE(call("SETACCTABLE"_f, "not rows").isNil());
   });
-  for (const Item& w : {app, target}) DestroyWindow(hwndOf(w));
 }
 
 TEST(AccTable, ATableMadeCurrentDuringSysRefreshStays) {
@@ -190,7 +187,6 @@ TEST(AccTable, ATableMadeCurrentDuringSysRefreshStays) {
   });
   a.send("End"_m);
   b.send("End"_m);
-  for (const Item& w : {app, target}) DestroyWindow(hwndOf(w));
 }
 
 TEST(ModelessRegistry, FifteenHundredSlots) {
@@ -236,7 +232,6 @@ TEST(ModelessRegistry, PumpsServeRegisteredDialogsAndKeepTheLastCharacter) {
   PostMessageA(second, WM_KEYDOWN, VK_TAB, 0);
   call("SYSREFRESH"_f);
   EXPECT_EQ(GetFocus(), second);
-  DestroyWindow(dialog);
 }
 
 TEST(Activate, InsideTheLoopItReturnsAtOnce) {
@@ -276,7 +271,6 @@ TEST(Activate, InsideTheLoopItReturnsAtOnce) {
       DestroyWindow(hWnd);
     }
   });
-  DestroyWindow(hwndOf(app));
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ TEST(Timer, IdsCountUpAndAreNeverReused) {
   EXPECT_EQ(third[T::hWndOwner].i64(), owner[W::hWnd].i64());
   second.send("End"_m);
   third.send("End"_m);
-  DestroyWindow(hwndOf(owner));
 }
 
 TEST(Timer, TicksRunTheActionUntilDeactivatedOrEnded) {
@@ -67,7 +66,6 @@ TEST(Timer, TicksRunTheActionUntilDeactivatedOrEnded) {
   pumpUntil([] { return false; }, 100);
   EXPECT_EQ((*ticks).i64(), ended);
   timer.send("DeActivate"_m);
-  DestroyWindow(hwndOf(owner));
 }
 
 TEST(Timer, TimerEventAndTheWindowsTimerMethod) {
@@ -81,7 +79,6 @@ TEST(Timer, TimerEventAndTheWindowsTimerMethod) {
   EXPECT_EQ(owner.send("Timer"_m, id, 0).i64(), 0);
   EXPECT_EQ((*ticks).i64(), 2);
   timer.send("End"_m);
-  DestroyWindow(hwndOf(owner));
 }
 
 }  // namespace

@@ -154,7 +154,6 @@ TEST(WindowMouse, ButtonBlocksGetRowColumnFlagsAndTheWindow) {
   ASSERT_EQ(onClick.len(), 1u);
   EXPECT_EQ(onClick[1].len(), 3u);
   EXPECT_EQ(up.len(), 0u);
-  destroy(wnd);
 }
 
 TEST(WindowMouse, MovesSetTheCursorAndAreHandled) {
@@ -203,7 +202,6 @@ TEST(WindowMouse, MovesSetTheCursorAndAreHandled) {
   EXPECT_EQ(wheel[1][2].ni(), -120);
   EXPECT_EQ(wheel[1][3].ni(), 400);
   EXPECT_EQ(wheel[1][4].ni(), -10);
-  destroy(wnd);
 }
 
 TEST(WindowKeys, KeyBlocksOrderAndAnswers) {
@@ -247,7 +245,6 @@ TEST(WindowKeys, KeyBlocksOrderAndAnswers) {
   ASSERT_EQ(parentKeys.len(), 1u);
   EXPECT_EQ(parentKeys[1][1].ni(), 67);
   EXPECT_EQ(parentKeys[1][2].ni(), 5);
-  destroy(parent);
 }
 
 TEST(WindowKeys, CharactersBlocksAndEscapeToTheParent) {
@@ -270,7 +267,6 @@ TEST(WindowKeys, CharactersBlocksAndEscapeToTheParent) {
   SendMessageA(h, WM_CHAR, 'x', 1);
   ASSERT_EQ(parentChars.len(), 1u) << "only Escape goes to the parent";
   EXPECT_EQ(parentChars[1][1].ni(), VK_ESCAPE);
-  destroy(parent);
 }
 
 // Tab moves among the controls of a window in creation order, wrapping, when
@@ -337,7 +333,6 @@ TEST(WindowCommands, NotificationsAreReflectedToTheControl) {
   seen.clear();
   EXPECT_EQ(SendMessageA(hwndOf(parent), WM_COMMAND, MAKEWPARAM(101, 1), 0), 0);
   EXPECT_TRUE(seen.messages().empty());
-  destroy(parent);
 }
 
 TEST(WindowCommands, ScrollMessagesGoToTheBarObjectOrAreReflected) {
@@ -390,7 +385,6 @@ TEST(WindowCommands, ScrollMessagesGoToTheBarObjectOrAreReflected) {
   EXPECT_EQ(calls[6][2].ni(), 77);
   EXPECT_EQ(calls[1].len(), 1u);
   wnd[W::oVScroll] = none;
-  destroy(wnd);
 }
 
 TEST(WindowCommands, ColourMessagesOfDirectChildrenWithAnId) {
@@ -416,7 +410,6 @@ TEST(WindowCommands, ColourMessagesOfDirectChildrenWithAnId) {
   EXPECT_EQ(log.len(), 1u);
   EXPECT_EQ(grandChild[IP::aLog].len(), 0u);
   ReleaseDC(hwndOf(parent), dc);
-  destroy(parent);
 }
 
 TEST(WindowCommands, NotificationsGoToTheSendersObject) {
@@ -442,7 +435,6 @@ TEST(WindowCommands, NotificationsGoToTheSendersObject) {
   header.hwndFrom = GetDesktopWindow();
   EXPECT_EQ(SendMessageA(hwndOf(parent), WM_NOTIFY, 1, LPARAM(&header)), 0);
   EXPECT_EQ(log.len(), 3u);
-  destroy(parent);
 }
 
 bool closePending(HWND h) {
@@ -478,7 +470,6 @@ TEST(WindowSystem, MenuKeyRunsTheF10Block) {
   call("SETKEY"_f, VK_F10, none);
   ASSERT_EQ(f10.len(), 1u);
   EXPECT_TRUE(f10[1][3].sameAs(wnd));
-  destroy(wnd);
 }
 
 TEST(WindowFocus, BlocksFlagsAndTheRememberedControl) {
@@ -529,8 +520,6 @@ TEST(WindowFocus, BlocksFlagsAndTheRememberedControl) {
   controls[0][W::bWhen] = none;
   controls[0].send("SetFocus"_m);
   EXPECT_EQ(GetFocus(), hwndOf(controls[0]));
-  destroy(wnd);
-  destroy(other);
 }
 
 TEST(WindowControls, ActiveControlsAndWhenBlocks) {
@@ -562,8 +551,6 @@ TEST(WindowControls, ActiveControlsAndWhenBlocks) {
   single.send("AddControl"_m, only);
   EXPECT_TRUE(single.send("LastActiveCtrl"_m).sameAs(only));
   EXPECT_TRUE(single.send("FirstActiveCtrl"_m).sameAs(only));
-  destroy(single);
-  destroy(wnd);
 }
 
 TEST(WindowMenus, ClosedMenuNoticeForgetsTheSelection) {
@@ -583,7 +570,6 @@ TEST(WindowMenus, ClosedMenuNoticeForgetsTheSelection) {
   EXPECT_EQ(wnd.send("oMItemSelect"_m).str(), "kept");
   EXPECT_EQ(log[2][3].nl(), 0x1234);
   wnd.send("_oMItemSelect"_m, none);
-  destroy(wnd);
 }
 
 TEST(WindowVerbs, EachVerbEvaluatesItsBlock) {
@@ -617,7 +603,6 @@ TEST(WindowVerbs, EachVerbEvaluatesItsBlock) {
       EXPECT_EQ(log[1][1].ni(), 42);
     }
   }
-  destroy(wnd);
 }
 
 TEST(InputNatives, CaptureCaretAndMouseTracking) {
@@ -656,7 +641,6 @@ TEST(InputNatives, CaptureCaretAndMouseTracking) {
   EXPECT_TRUE(query.dwFlags & TME_LEAVE);
   SetCursorPos(rc.right + 300, rc.bottom + 300);
   EXPECT_TRUE(pumpUntil([&] { return seen.count(WM_MOUSELEAVE) > 0; }, 3000));
-  destroy(wnd);
 }
 
 }  // namespace

@@ -171,7 +171,6 @@ TEST(WindowProcedures, TheExportedProcedureServesSlotOne) {
   EXPECT_EQ(callNames(probe), "TIMER");
   SetWindowLongPtrA(raw.hwnd, GWLP_WNDPROC, LONG_PTR(DefWindowProcA));
   table[1] = saved;
-  DestroyWindow(hwndOf(probe));
 }
 
 TEST(TextNatives, WindowTextClassNamesAndExtents) {
@@ -477,7 +476,6 @@ TEST(DataNatives, LongsRelationsAndPoints) {
     SCOPED_TRACE(std::to_string(k.row) + "," + std::to_string(k.col));
     EXPECT_EQ(call("ISOVERWND"_f, p, k.row, k.col).log(), k.over);
   }
-  DestroyWindow(child);
 }
 
 TEST(VersionNatives, WhatWindowsReports) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "corvane/window.h"
-#include "../runtime/error_capture.h"
+#include "error_capture.h"
 #include "gui_test.h"
 #include "probe_window.h"
 
@@ -72,7 +72,6 @@ TEST(WindowNew, DefaultsGiveATextSizedFramedWindow) {
   EXPECT_TRUE(call("GETALLWIN"_f)[std::size_t(slot)].sameAs(wnd));
   EXPECT_TRUE(call("OWNDFROMHWND"_f, wnd[W::hWnd]).sameAs(wnd));
   EXPECT_NE(wnd[W::nOldProc].i64(), 0);
-  DestroyWindow(hWnd);
 }
 
 TEST(WindowClass, DataInOrderAndClassData) {
@@ -236,7 +235,6 @@ TEST(WindowTable, FreedSlotsAreReusedAndNeverShrink) {
   EXPECT_EQ(slotOf(w4), s2);
   EXPECT_TRUE(table[std::size_t(s2)].sameAs(w4));
   EXPECT_EQ(call("NWINDOWS"_f).i64(), count);
-  for (const Item& w : {w1, w3, w4}) DestroyWindow(hwndOf(w));
 }
 
 TEST(WindowTable, LinkAndUnLink) {
@@ -261,7 +259,6 @@ TEST(WindowTable, LinkAndUnLink) {
   wnd.send("UnLink"_m);
   wnd.send("Link"_m);
   EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hWnd, GWLP_WNDPROC)), forwarder);
-  DestroyWindow(hWnd);
 }
 
 TEST(WindowEnd, ValidDecidesAndDestroyReleasesAndUnlinks) {
@@ -332,7 +329,6 @@ TEST(WindowMethods, SmallOperations) {
   EXPECT_TRUE(wnd.send("NcPaint"_m).isNil());
   DestroyWindow(hwndOf(wnd));
   EXPECT_EQ(wnd.send("PostMsg"_m, WM_NULL).i64(), 0);  // no window any more
-  DestroyWindow(hwndOf(parent));
 }
 
 TEST(WindowModule, ParentChainsAndTheMainWindow) {
@@ -372,7 +368,6 @@ TEST(WindowModule, ParentChainsAndTheMainWindow) {
   }
 
   runInLoop(other, [&] { EXPECT_TRUE(call("WNDMAIN"_f).sameAs(other)); });
-  for (const Item& w : {top, other}) DestroyWindow(hwndOf(w));
 }
 
 }  // namespace

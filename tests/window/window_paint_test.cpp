@@ -141,7 +141,6 @@ TEST(WindowPaint, WithoutBlocksTheBrushFillsTheClientArea) {
   EXPECT_EQ(GetPixel(mem, 1, 1), RGB(1, 2, 3));
   DeleteDC(mem);
   DeleteObject(bmp);
-  destroy(wnd);
 }
 
 TEST(WindowPaint, PaintedBlockDrawsThroughTheMemoryContext) {
@@ -194,7 +193,6 @@ TEST(WindowPaint, PaintedBlockDrawsThroughTheMemoryContext) {
   EXPECT_GT(reds, 3);
   EXPECT_EQ(px.at(9, 102), white);
   EXPECT_EQ(px.at(12, 99), white);
-  destroy(wnd);
 }
 
 TEST(WindowPaint, AMinimisedWindowDrawsAnIconInsteadOfItsContents) {
@@ -215,7 +213,6 @@ TEST(WindowPaint, AMinimisedWindowDrawsAnIconInsteadOfItsContents) {
   EXPECT_EQ(painted.len(), 0u) << "bPainted is not evaluated";
   EXPECT_EQ(wnd.send("QueryNewPalette"_m).ni(), 0);
   wnd.send("Restore"_m);
-  destroy(wnd);
 }
 
 TEST(WindowPaint, EraseBlockReplacesTheBrush) {
@@ -411,7 +408,6 @@ TEST(WindowFonts, TextMeasuresUseTheWindowsFont) {
   EXPECT_EQ(wnd.send("nVertRes"_m).nl(), vert);
   EXPECT_EQ(wnd.send("nHorzRes"_m).nl(), horz);
   EXPECT_TRUE(wnd[W::hDC].isNil()) << "each measure gives its DC back";
-  destroy(wnd);
 }
 
 TEST(WindowDC, NestedGetDCSharesOneContext) {
@@ -425,7 +421,6 @@ TEST(WindowDC, NestedGetDCSharesOneContext) {
   wnd.send("ReleaseDC"_m);
   EXPECT_TRUE(wnd[W::hDC].isNil());
   EXPECT_EQ(wnd[W::nPaintCount].ni(), 0);
-  destroy(wnd);
 }
 
 TEST(WindowDC, PaintNativesAndTheCallersOwnBuffer) {
@@ -456,7 +451,6 @@ TEST(WindowDC, PaintNativesAndTheCallersOwnBuffer) {
   ReleaseDC(h, window);
   DeleteObject(blue);
   DeleteObject(bmp);
-  destroy(wnd);
 }
 
 TEST(WindowLayout, ReSizePlacesDockedObjectsInOrder) {
@@ -496,7 +490,6 @@ TEST(WindowLayout, ReSizePlacesDockedObjectsInOrder) {
   EXPECT_EQ(wnd[W::nRight].ni(), 230);
   EXPECT_EQ(wnd[W::nBottom].ni(), 190);
   dockLog();
-  destroy(wnd);
 }
 
 TEST(WindowLayout, MessagesGoToTheBarOrThePartnerWindow) {
@@ -520,7 +513,6 @@ TEST(WindowLayout, MessagesGoToTheBarOrThePartnerWindow) {
   EXPECT_EQ(log[3][3].str(), "default");
   EXPECT_EQ(log[4][3].str(), "moved over");
   dockLog();
-  destroy(parent);
 }
 
 RECT placeOf(HWND h) {
@@ -593,7 +585,6 @@ TEST(WindowGeometry, MovingAndSizingKeepTheDataInStep) {
     EXPECT_EQ(blank.send("nWidth"_m).ni(), 41);
     EXPECT_EQ(blank.send("nHeight"_m).ni(), 21);
   }
-  destroy(parent);
 }
 
 TEST(WindowGeometry, CentreAndTrackingLimits) {
@@ -614,7 +605,6 @@ TEST(WindowGeometry, CentreAndTrackingLimits) {
   GetWindowRect(hwndOf(wnd), &r);
   EXPECT_EQ(r.right - r.left, 400);
   EXPECT_EQ(r.bottom - r.top, 300);
-  destroy(wnd);
 }
 
 TEST(WindowAttributes, StateTextAndStyleOneLiners) {
@@ -672,8 +662,6 @@ TEST(WindowAttributes, StateTextAndStyleOneLiners) {
   Item other = pixelWindow(20, 20, 100, 100);
   wnd.send("GoTop"_m);
   EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), h);
-  destroy(other);
-  destroy(wnd);
 }
 
 }  // namespace

@@ -51,4 +51,17 @@ void registerFunction(std::string_view name, NativeFn fn, bool weak) {
   sym.weak = weak;
 }
 
+namespace {
+
+std::vector<std::string_view>& calledNameList() {
+  static std::vector<std::string_view> names;
+  return names;
+}
+
+}  // namespace
+
+void noteCalledName(std::string_view name) { calledNameList().push_back(name); }
+
+const std::vector<std::string_view>& calledNames() { return calledNameList(); }
+
 }  // namespace cz

@@ -1,12 +1,14 @@
-// TProbe: a TWindow whose message methods record each call {cMethod, args...}
-// in aCalls and answer xAnswer, and whose HandleEvent runs its Cargo block for
-// WM_APP.  Defined in dispatch_test.cpp.
+// Probe windows for tests: TProbe, a TWindow whose message methods record
+// each call {cMethod, args...} in aCalls and answer xAnswer, and whose
+// HandleEvent runs its Cargo block for WM_APP; helpers that make windows and
+// run a body inside the message loop.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "corvane/runtime.h"
 #include "corvane/window.h"
@@ -22,6 +24,9 @@ using P = TProbeData;
 
 // A hidden top-level probe window (pixel coordinates).
 Item newProbe(int top = 10, int left = 10, int bottom = 110, int right = 210);
+// The same of another TWindow class, captioned "probe".
+Item newWindowOf(std::string_view className, int top = 10, int left = 10, int bottom = 110,
+                 int right = 210);
 // A plain TWindow with the given keyword-free constructor arguments.
 Item newWindow(std::initializer_list<Item> args);
 HWND hwndOf(const Item& wnd);

@@ -1,4 +1,5 @@
-// Tables of calls by name and the values they must answer.
+// Tables of calls by name: a function, its arguments and the value it must answer (compared with
+// `==` and by type).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +14,21 @@ namespace cz::test {
 struct CallCase {
     const char* fn;
     std::vector<Item> args;
-    Item expected;  // compared with == and by type
+    Item expected;
 };
 
+// A value as a failure message shows it.
 inline std::string shown(const Item& v)
 {
-    return std::string(v.valType()) + " " + call("VALTOCHAR"_f, v).str();
+    if (v.isString())
+        return "\"" + v.str() + "\"";
+    if (v.isNumeric())
+        return std::to_string(v.num());
+    if (v.isLogical())
+        return v.log() ? ".T." : ".F.";
+    if (v.isDate())
+        return "date " + std::to_string(v.julian());
+    return v.valType();
 }
 
 inline void expectCalls(const std::vector<CallCase>& cases)
