@@ -53,19 +53,14 @@ void CALLBACK endLoop(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
 
 namespace probe {
 
-Item newWindowOf(std::string_view className, int top, int left, int bottom, int right) {
-  Item none;
-  return callByName(className, {}).send("New"_m, top, left, bottom, right, "probe", none, none,
-                                        none, none, none, none, none, none, none, none, none,
-                                        none, none, none, none, true);
+Item newWindowOf(const Class& cls, int top, int left, int bottom, int right) {
+  return TWindow::New({.nTop = top, .nLeft = left, .nBottom = bottom, .nRight = right,
+                       .cTitle = "probe", .lPixel = true},
+                      cls);
 }
 
 Item newProbe(int top, int left, int bottom, int right) {
-  return newWindowOf("TPROBE", top, left, bottom, right);
-}
-
-Item newWindow(std::initializer_list<Item> args) {
-  return sendByName(callByName("TWINDOW", {}), "New", std::vector<Item>(args));
+  return newWindowOf(TProbeClass(), top, left, bottom, right);
 }
 
 HWND hwndOf(const Item& wnd) {

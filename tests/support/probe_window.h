@@ -25,10 +25,7 @@ using P = TProbeData;
 // A hidden top-level probe window (pixel coordinates).
 Item newProbe(int top = 10, int left = 10, int bottom = 110, int right = 210);
 // The same of another TWindow class, captioned "probe".
-Item newWindowOf(std::string_view className, int top = 10, int left = 10, int bottom = 110,
-                 int right = 210);
-// A plain TWindow with the given keyword-free constructor arguments.
-Item newWindow(std::initializer_list<Item> args);
+Item newWindowOf(const Class& cls, int top = 10, int left = 10, int bottom = 110, int right = 210);
 HWND hwndOf(const Item& wnd);
 // Runs body inside WINRUN with wnd as the application window, and ends the
 // loop after it (or after 10 s, should the body hang).

@@ -37,7 +37,7 @@ CZ_CLASS(TRaiser, TWindow) {
 namespace {
 
 TEST(ExceptionBoundary, AHandlerErrorReachesTheNativesCallerAtOnce) {
-  Item wnd = newWindowOf("TRAISER");
+  Item wnd = newWindowOf(TRaiserClass());
   const Item hWnd = wnd[W::hWnd];
   // Shown, so that it can take the focus and has something to paint.
   ShowWindow(hwndOf(wnd), SW_SHOWNA);
