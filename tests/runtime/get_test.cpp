@@ -226,7 +226,9 @@ TEST(Get, NumericEditing) {
       {num(-5, 6, 2), "@X 999.99", "{Right}{Right}7", "  7.00 DB", 5, num(-7, 6, 2), true,
        false, false},
       {num(5, 6, 2), "@C 999.99", "", "  5.00 CR", 1, num(5, 6, 2), false, false, false},
-      {num(-5, 6, 2), "@( 999.99", "", " -5.00", 1, num(-5, 6, 2), false, false, false},
+      {num(-5, 6, 2), "@( 999.99", "", " (5.00)", 1, num(-5, 6, 2), false, false, false},
+      {num(-5, 6, 2), "@( 999.99", "{Right}{Right}7", " (7.00)", 5, num(-7, 6, 2), true,
+       false, false},
       {num(12.5, 6, 2), "@B 999.99", "", " 12.50", 1, num(12.5, 6, 2), false, false, false},
   };
   for (const Case& c : cases) check(c);
