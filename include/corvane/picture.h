@@ -4,13 +4,13 @@
 // end of the picture): ! upper case, R literals inserted, Z zero (and any
 // text, date or logical) as blanks, E European (swap point and comma; dates
 // day first), X " DB" after negatives, C " CR" after positives, B
-// left-justified, ( and ) negatives in parentheses, L and 0 numbers padded
-// with zeros, K clear on the first key (Get), D dates in SET DATE FORMAT
-// (texts and numbers take its template too), S<n> display width.  The rest
-// is the template: for texts A N X 9 # copy a character, ! copies it
-// upper-cased, L and Y show logicals; for numbers 9 # $ * are digit places,
-// the first "." the decimal point and "," a thousands separator; any other
-// character is a literal.
+// left-justified (texts and numbers), ( and ) negatives in parentheses, L
+// and 0 numbers padded with zeros, K clear on the first key (Get), D dates
+// in SET DATE FORMAT (texts and numbers take its template too), S<n> display
+// width.  The rest is the template: for texts A N X 9 # copy a character, !
+// copies it upper-cased, L and Y show logicals; for numbers 9 # $ * are
+// digit places, the first "." the decimal point and "," a thousands
+// separator; any other character is a literal.
 #pragma once
 
 #include <string>

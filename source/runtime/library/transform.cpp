@@ -76,7 +76,7 @@ std::string transformLogical(bool value, const Picture& pic) {
 }
 
 // The digit places of a numeric template before and after its decimal
-// point, which is its first '.'.
+// point, which is its first '.' (when it has one).
 struct NumberPlaces {
   std::size_t point = std::string::npos;
   int places = 0;
@@ -85,11 +85,11 @@ struct NumberPlaces {
   int width() const { return places + (decimals ? decimals + 1 : 0); }
 };
 
-NumberPlaces numberPlaces(std::string_view mask) {
+NumberPlaces numberPlaces(std::string_view mask, bool withPoint) {
   NumberPlaces p;
-  p.point = mask.find('.');
+  if (withPoint) p.point = mask.find('.');
   for (std::size_t i = 0; i < mask.size(); ++i)
-    if (isDigitPlace(mask[i])) (i > p.point && p.point != std::string::npos ? p.decimals : p.places)++;
+    if (isDigitPlace(mask[i])) (i > p.point ? p.decimals : p.places)++;  // npos: no point
   return p;
 }
 
@@ -169,7 +169,8 @@ std::string transformNumber(const Item& n, const Picture& pic, const std::string
   bool negative = value < 0;
   bool parens = pic.has('(') || pic.has(')');
   bool signOutside = negative && (parens || pic.has('X'));
-  NumberPlaces places = numberPlaces(mask);
+  // The points of a date template are its delimiters.
+  NumberPlaces places = numberPlaces(mask, !(pic.mask.empty() && pic.has('D')));
   std::string text = numberText(signOutside ? -n : n, places, pic);
   std::string out = fillTemplate(text, mask, places, pic.has('E'));
   if (pic.mask.empty() && settings().fixed && n.isInteger() && places.decimals)
@@ -268,10 +269,8 @@ std::string transform(const Item& value, const Picture& pic) {
     out = formatDate(value.julian(), dateFormatOf(pic));
   else if (value.isLogical())
     out = transformLogical(value.log(), pic);
-  if (!value.isNumeric()) {
-    if (pic.has('B')) out = leftJustified(out);
-    if (pic.has('Z')) out.assign(out.size(), ' ');  // a number blanks only a zero
-  }
+  if (value.isString() && pic.has('B')) out = leftJustified(out);
+  if (pic.has('Z') && !value.isNumeric()) out.assign(out.size(), ' ');  // a number: only a zero
   if (pic.width > 0 && out.size() > std::size_t(pic.width)) out.resize(std::size_t(pic.width));
   return out;
 }
