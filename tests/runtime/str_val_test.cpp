@@ -85,7 +85,7 @@ TEST(StrVal, Val) {
       {"\t12", 12, 0, " 12"},
       {"\r\n5", 5, 0, "  5"},
       {"\t\t-2.5", -2.5, 1, "  -2.5"},
-      {"\f5", 0, 0, "  0"},
+      {"\f5", 0, 0, " 0"},  // a form feed is no blank
   };
   for (const Case& c : cases) {
     Item v = call("VAL"_f, c.text);
