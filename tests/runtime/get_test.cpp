@@ -214,6 +214,7 @@ TEST(Get, NumericEditing) {
       {num(1234.5, 7, 2), "@E 9,999.99", "9{ToDecPos}5", "    9,50", 8, num(9.5, 7, 2), true,
        false, false},
       {Item(42), nullptr, "7", "7         ", 2, Item::integer(7, 10), true, false, false},
+      {Item(42), "@D", "", "        42", 1, Item(42), false, false, false},
       // A number too large for its template shows asterisks and keeps its
       // value until it is edited.
       {Item(12345), "99.99", "", "**.**", 1, Item(12345), false, false, false},
@@ -238,7 +239,8 @@ TEST(Get, NumericEditing) {
 // Focused, a Get shows TRANSFORM's text of its value under its picture.
 // Left out on purpose: @B and @), which would move the digits off the
 // template's places, @Z on a text, date or logical, which would blank what
-// is to be edited, and @S, which narrows only the view.
+// is to be edited, @D on a number, which is edited in its own layout, and
+// @S, which narrows only the view.
 TEST(Get, BufferIsTransformsText) {
   struct Group {
     const char* dateFormat;

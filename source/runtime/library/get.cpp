@@ -49,10 +49,13 @@ struct Layout {
 // The picture a Get builds its buffer with, which is TRANSFORM's text but
 // for what would move the value off the template's places or lose it: @B is
 // left out, @) puts its parenthesis where @( does, @Z blanks only a number,
-// and @S narrows the view of the buffer, not the buffer.
+// a number is edited in its own layout rather than a date's (@D), and @S
+// narrows the view of the buffer, not the buffer.
 Picture editPicture(Picture pic, char type) {
   pic.width = 0;
-  std::erase_if(pic.functions, [type](char f) { return f == 'B' || (f == 'Z' && type != 'N'); });
+  std::erase_if(pic.functions, [type](char f) {
+    return f == 'B' || (type == 'N' ? f == 'D' : f == 'Z');
+  });
   if (type == 'N') std::replace(pic.functions.begin(), pic.functions.end(), ')', '(');
   return pic;
 }
@@ -73,13 +76,13 @@ Layout layOut(const Item& value, const Picture& picture) {
   Layout l;
   l.type = typeLetter(value);
   if (l.type == 'U') return l;
-  l.mask = templateOf(value, picture);
+  Picture shown = editPicture(picture, l.type);
+  l.mask = templateOf(value, shown);
   if (l.type == 'N' && !hasDigitPlace(l.mask)) {
     NumberLayout n = displayLayout(value);
     l.mask = numericMask(n.width, n.decimals);
   }
   if (l.type == 'L' && !hasLogicalPlace(l.mask)) l.mask = "L";
-  Picture shown = editPicture(picture, l.type);
   shown.mask = l.mask;
   l.buffer = transform(value, shown);
   if (l.type == 'C' && l.buffer.size() < l.mask.size()) l.buffer.resize(l.mask.size(), ' ');
