@@ -409,7 +409,8 @@ TEST(Transform, OtherTypesRaiseTheArgumentError) {
 
 TEST(Transform, MalformedPicturesNeverBreak) {
   const char* pictures[] = {"@",    "@S99999999999999 X", "@S-1", "...", ",,,", "@R",
-                            "9.9.9", "@E ,.,.", "$*$*", "@Z", "@( ", "@S0"};
+                            "9.9.9", "@E ,.,.", "$*$*", "@Z", "@( ", "@S0",
+                            "@)", "@L0( .", "@\t", "@D .", "@RE! ,", "@B( $,", "@)X .99"};
   Item values[] = {"text", 12345.678, -5, Item::date(julianFromYMD(2000, 1, 1)), true};
   for (const char* p : pictures)
     for (const Item& v : values) {
