@@ -182,16 +182,18 @@ TEST(Transform, NegativeNumbersAmongSeparators) {
 }
 
 // Several points: the first is the decimal point, the others literals; a
-// leading comma has no digit before it.
+// comma before any digit place is a literal too.
 TEST(Transform, TemplatesWithSeveralPointsOrALeadingComma) {
   expectAll({
       {1.23, "9.9.9", "1.2.3"},
       {12.345, "99.99.9", "12.34.5"},
       {1.5, "@E 9.9.9", "1,5.0"},
-      {123, ",999", " 123"},
-      {1234, ",999", " ***"},
-      {1234, ",9,999", " 1,234"},
-      {-12, ",9,999", "   -12"},
+      {123, ",999", ",123"},
+      {1234, ",999", ",***"},
+      {1234, ",9,999", ",1,234"},
+      {-12, ",9,999", ",  -12"},
+      {5, "@E ,999", ",  5"},
+      {5, "x,99", "x, 5"},
   });
 }
 
@@ -418,7 +420,7 @@ TEST(Transform, MalformedPicturesNeverBreak) {
       EXPECT_LE(out.size(), 64u) << p;
     }
   EXPECT_EQ(transform(Item(123.456), "9.9.9"), "*.*.*");
-  EXPECT_EQ(transform(Item(1), ",,,"), "   ");
+  EXPECT_EQ(transform(Item(1), ",,,"), ",,,");
 }
 
 }  // namespace

@@ -116,10 +116,11 @@ std::string numberText(const Item& n, const NumberPlaces& places, const Picture&
 
 // The STR text laid into the template: each digit place takes the next
 // character (a '$' or '*' place shows itself instead of a blank), the point
-// takes the point, a ',' shows the thousands separator after a digit, the
-// fill character after a '$' or '*' (asterisks of an overflow too) and a
-// blank after anything else, so the sign of "  -123.45" under "999,999.99"
-// stays where STR puts it: "  - 123.45".  Other characters are literals.
+// takes the point, a ',' after a digit place shows the thousands separator
+// after a digit, the fill character after a '$' or '*' (asterisks of an
+// overflow too) and a blank after anything else, so the sign of "  -123.45"
+// under "999,999.99" stays where STR puts it: "  - 123.45".  Other
+// characters, and a ',' before any digit place, are literals.
 std::string fillTemplate(const std::string& text, std::string_view mask,
                          const NumberPlaces& places, bool european) {
   std::string out;
@@ -132,8 +133,8 @@ std::string fillTemplate(const std::string& text, std::string_view mask,
     } else if (i == places.point) {
       if (places.decimals) ++src;
       out += european ? ',' : '.';
-    } else if (c == ',') {
-      char before = out.empty() ? ' ' : out.back();
+    } else if (c == ',' && src > 0) {
+      char before = out.back();
       if (isDigit(before))
         out += european ? '.' : ',';
       else
