@@ -30,8 +30,10 @@ NumberLayout displayLayout(const Item& n);
 // STR(n) without width and decimals.
 std::string str(const Item& n);
 
-// VAL: leading blanks, a sign, digits and a decimal point, up to the first
-// other character; the width and decimals are those of the text read.
+// VAL: leading blanks (tabs, line ends), a sign, digits and a decimal point,
+// up to the first other character.  The width is the length of the whole
+// text, the decimals the characters after the point that are digits or
+// points; an empty text has the default width.
 Item val(std::string_view text);
 
 }  // namespace cz

@@ -4,6 +4,7 @@
 
 #include "corvane/dates.h"
 #include "corvane/get.h"
+#include "corvane/picture.h"
 #include "corvane/runtime.h"
 #include "error_capture.h"
 
@@ -213,6 +214,7 @@ TEST(Get, NumericEditing) {
       {num(1234.5, 7, 2), "@E 9,999.99", "9{ToDecPos}5", "    9,50", 8, num(9.5, 7, 2), true,
        false, false},
       {Item(42), nullptr, "7", "7         ", 2, Item::integer(7, 10), true, false, false},
+      {Item(42), "@D", "", "        42", 1, Item(42), false, false, false},
       // A number too large for its template shows asterisks and keeps its
       // value until it is edited.
       {Item(12345), "99.99", "", "**.**", 1, Item(12345), false, false, false},
@@ -226,10 +228,78 @@ TEST(Get, NumericEditing) {
       {num(-5, 6, 2), "@X 999.99", "{Right}{Right}7", "  7.00 DB", 5, num(-7, 6, 2), true,
        false, false},
       {num(5, 6, 2), "@C 999.99", "", "  5.00 CR", 1, num(5, 6, 2), false, false, false},
-      {num(-5, 6, 2), "@( 999.99", "", " -5.00", 1, num(-5, 6, 2), false, false, false},
+      {num(-5, 6, 2), "@( 999.99", "", " (5.00)", 1, num(-5, 6, 2), false, false, false},
+      {num(-5, 6, 2), "@( 999.99", "{Right}{Right}7", " (7.00)", 5, num(-7, 6, 2), true,
+       false, false},
       {num(12.5, 6, 2), "@B 999.99", "", " 12.50", 1, num(12.5, 6, 2), false, false, false},
   };
   for (const Case& c : cases) check(c);
+}
+
+// Focused, a Get shows TRANSFORM's text of its value under its picture.
+// Left out on purpose: @B and @), which would move the digits off the
+// template's places, @Z on a text, date or logical, which would blank what
+// is to be edited, @D on a number, which is edited in its own layout, and
+// @S, which narrows only the view.
+TEST(Get, BufferIsTransformsText) {
+  struct Group {
+    const char* dateFormat;
+    std::vector<Item> values;
+    std::vector<const char*> pictures;
+  } groups[] = {
+      {"mm/dd/yy",
+       {Item("abcdefghijklmn"), Item("12/31/87      "), Item("5551234567    ")},
+       {nullptr, "@!", "@R (999) 999-9999", "@R! XX-XX", "!!!", "XXX-XXX", "@D", "@RE", "@K",
+        "@!\tAAA"}},
+      {"mm/dd/yy",
+       {Item(0), Item(5), Item(-5), num(1234.5, 7, 2), num(-123.45, 7, 2), num(-0.5, 5, 2),
+        Item(12345678), num(2.5, 4, 1), Item(42), Item(1.5)},
+       {nullptr, "999,999.99", "@E 999,999.99", "$$$,$$$.99", "***,***.99", "@( 999.99",
+        "@( 9,999", "@L 9999", "@0 99,999.99", "@Z 999.99", "@X 999.99", "@C 999.99", "@E",
+        "@(", "@L", "9.9.9", ",999", "@EX 9,999.99", "@Z\t999"}},
+      {"mm/dd/yy", {dateOf(1987, 12, 31), Item::date(0)}, {nullptr, "@D", "@E", "@K"}},
+      {"MM:DD:YYYY", {dateOf(1987, 12, 31), Item::date(0)}, {nullptr, "@D", "@E"}},
+      {"dd.mm.yyyy", {dateOf(1987, 12, 31)}, {nullptr, "@D", "@E", "99/99/99"}},
+      {"mm/dd/yy", {Item(true), Item(false)}, {nullptr, "Y", "L", "#", "@R Y", "@R Paid: Y"}},
+  };
+  for (const Group& g : groups) {
+    DateFormat format(g.dateFormat);
+    for (const Item& value : g.values)
+      for (const char* picture : g.pictures) {
+        Var var(value);
+        Item get = newGet(var, picture);
+        get.send("SetFocus"_m);
+        EXPECT_EQ(get.send("Buffer"_m).str(), transform(value, picture ? picture : ""))
+            << (picture ? picture : "NIL") << " " << value.valType() << " " << g.dateFormat;
+      }
+  }
+}
+
+// After editing, the buffer a number is reformatted into is TRANSFORM's
+// text of the value the Get assigns.
+TEST(Get, EditedNumberShowsAsTransformShowsIt) {
+  struct {
+    Item value;
+    const char* picture;
+    const char* keys;
+  } cases[] = {
+      {num(1234.5, 9, 2), "999,999.99", "-12{ToDecPos}5"},
+      {num(1234.5, 9, 2), "@E 999,999.99", "-123{ToDecPos}45"},
+      {num(1234.5, 9, 2), "$$$,$$$.99", "7{ToDecPos}"},
+      {num(-5, 6, 2), "@( 999.99", "{Right}{Right}8{ToDecPos}"},
+      {Item(5), "@L 9999", "12{ToDecPos}"},
+      {Item(5), "@0 9,999", "-3{ToDecPos}"},
+      {num(0, 6, 2), "@X 999.99", "-4{ToDecPos}"},
+  };
+  for (const auto& c : cases) {
+    Var var(c.value);
+    Item get = newGet(var, c.picture);
+    get.send("SetFocus"_m);
+    press(get, c.keys);
+    get.send("Assign"_m);
+    EXPECT_EQ(get.send("Buffer"_m).str(), transform(*var, c.picture))
+        << c.picture << " " << c.keys;
+  }
 }
 
 TEST(Get, DecimalPosition) {
@@ -336,7 +406,9 @@ TEST(Get, UnTransformAnswersTheOriginalOfAnUneditedGet) {
       {Item(12345), "99.99"},       {num(-5, 6, 2), "@X 999.99"},
       {num(0, 6, 2), "@Z 999.99"},  {dateOf(2024, 2, 29), nullptr},
       {Item::date(0), nullptr},     {Item(true), "Y"},
-      {Item(false), nullptr},
+      {Item(false), nullptr},       {Item(-123), "@( 999"},
+      {num(-5, 6, 2), "@( 999.99"}, {Item(5), "@L 9999"},
+      {num(-1.5, 5, 2), "@) 99.99"},
   };
   for (const auto& c : cases) {
     Var var(c.value);

@@ -53,7 +53,7 @@ TEST(RtlNumbers, WidthsAndDecimalsOfResults) {
   EXPECT_EQ(rounded.decimals(), 3);
   EXPECT_DOUBLE_EQ(rounded.num(), 1.235);
   EXPECT_EQ(call("ROUND"_f, 1234.5, -1).decimals(), 0);
-  EXPECT_EQ(call("STR"_f, call("ABS"_f, Item::number(-3.5, 6, 1))).str(), "   3.5");
+  EXPECT_EQ(call("STR"_f, call("ABS"_f, Item::number(-3.5, 6, 1))).str(), "         3.5");
   EXPECT_EQ(call("SQRT"_f, 2).decimals(), settings().decimals);
 }
 

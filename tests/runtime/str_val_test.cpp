@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "corvane/dates.h"
 #include "corvane/runtime.h"
 #include "corvane/str_val.h"
 #include "rtl_test_support.h"
@@ -60,15 +61,31 @@ TEST(StrVal, Val) {
       {"12", 12, 0, "12"},
       {"  12.50", 12.5, 2, "  12.50"},
       {"      0.00", 0, 2, "      0.00"},
-      {"-3.5abc", -3.5, 1, "-3.5"},
+      {"-3.5abc", -3.5, 1, "   -3.5"},
       {"+7", 7, 0, " 7"},
       {".5", 0.5, 1, "0.5"},  // room for the zero in front
-      {"1,5", 1, 0, "1"},
-      {"1e5", 1, 0, "1"},
-      {"abc", 0, 0, "         0"},
+      {"1,5", 1, 0, "  1"},
+      {"1e5", 1, 0, "  1"},
+      {"abc", 0, 0, "  0"},
       {"", 0, 0, "         0"},
-      {" - 5", 0, 0, "         0"},
+      {" - 5", 0, 0, "   0"},
       {"10000000000000000000", 1e19, 0, "10000000000000000000"},  // past 64 bits
+      // The width is the text's length, the decimals what follows the point.
+      {"200 ", 200, 0, " 200"},
+      {" 13.1.9", 13.1, 3, " 13.100"},
+      {"1.2.3", 1.2, 3, "1.200"},
+      {" ", 0, 0, "0"},
+      {"    ", 0, 0, "   0"},
+      {"  -1.50  ", -1.5, 2, "    -1.50"},
+      {"-.5", -0.5, 1, "-0.5"},
+      {"9.5", 9.5, 1, "9.5"},
+      {"12.", 12, 0, " 12"},
+      {"007", 7, 0, "  7"},
+      // Leading tabs and line ends are blanks.
+      {"\t12", 12, 0, " 12"},
+      {"\r\n5", 5, 0, "  5"},
+      {"\t\t-2.5", -2.5, 1, "  -2.5"},
+      {"\f5", 0, 0, " 0"},  // a form feed is no blank
   };
   for (const Case& c : cases) {
     Item v = call("VAL"_f, c.text);
@@ -79,6 +96,32 @@ TEST(StrVal, Val) {
   }
   EXPECT_TRUE(call("VAL"_f, "42").isInteger());
   EXPECT_TRUE(call("VAL"_f, "4.0").isDouble());
+}
+
+// Negation and ABS answer the default width: the width of the value they
+// came from belonged to it; decimals stay.  A whole number that ABS leaves
+// as it is keeps its width.
+TEST(StrVal, WidthAfterNegationIsTheDefault) {
+  Item year = call("YEAR"_f, Item::date(julianFromYMD(1984, 6, 1)));
+  Item field = Item::number(-3.5, 6, 1);
+  struct Case {
+    Item value;
+    const char* shown;
+  } cases[] = {
+      {year, " 1984"},
+      {-year, "     -1984"},
+      {call("ABS"_f, -year), "      1984"},
+      {call("ABS"_f, year), " 1984"},
+      {-(-year), "      1984"},
+      {field, "  -3.5"},
+      {-field, "         3.5"},
+      {call("ABS"_f, field), "         3.5"},
+      {call("ABS"_f, -field), "         3.5"},
+      {call("VAL"_f, "-12"), "-12"},
+      {-call("VAL"_f, "-12"), "        12"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(call("STR"_f, c.value).str(), c.shown);
+  EXPECT_EQ(call("ABS"_f, Item(INT64_MIN)).num(), 9223372036854775808.0);
 }
 
 TEST(StrVal, StrZero) {

@@ -149,9 +149,9 @@ Item operator-(const Item& x) {
   const Item& a = x.deref();
   if (a.isInteger()) {
     if (a.i64() == INT64_MIN) return fromDouble(-a.num(), 0);
-    return Item::integer(-a.i64(), a.width());
+    return Item::integer(-a.i64(), 0);  // a negated number has the default width
   }
-  if (a.isDouble()) return Item::number(-a.num(), a.width(), a.decimals());
+  if (a.isDouble()) return Item::number(-a.num(), 0, a.decimals());
   return operandError(EG_ARG, 1080, "-", {a});
 }
 

@@ -46,44 +46,46 @@ struct Layout {
   std::string mask;
 };
 
-// The buffer of a number keeps its digits under the template's places, so
-// the functions that move them (@B left-justifies, @( wraps the number in
-// parentheses) are left out: a negative number shows its minus sign.
-std::string numberBuffer(const Item& value, Picture pic) {
+// The picture a Get builds its buffer with, which is TRANSFORM's text but
+// for what would move the value off the template's places or lose it: @B is
+// left out, @) puts its parenthesis where @( does, @Z blanks only a number,
+// a number is edited in its own layout rather than a date's (@D), and @S
+// narrows the view of the buffer, not the buffer.
+Picture editPicture(Picture pic, char type) {
   pic.width = 0;
-  std::erase_if(pic.functions, [](char f) { return f == 'B' || f == '('; });
-  return transform(value, pic);
+  std::erase_if(pic.functions, [type](char f) {
+    return f == 'B' || (type == 'N' ? f == 'D' : f == 'Z');
+  });
+  if (type == 'N') std::replace(pic.functions.begin(), pic.functions.end(), ')', '(');
+  return pic;
+}
+
+std::string numberBuffer(const Item& value, const Picture& pic) {
+  return transform(value, editPicture(pic, 'N'));
+}
+
+char typeLetter(const Item& value) {
+  if (value.isString()) return 'C';
+  if (value.isNumeric()) return 'N';
+  if (value.isDate()) return 'D';
+  if (value.isLogical()) return 'L';
+  return 'U';
 }
 
 Layout layOut(const Item& value, const Picture& picture) {
   Layout l;
-  Picture shown = picture;
-  shown.width = 0;  // @S narrows the view of the buffer, not the buffer
-  if (value.isString()) {
-    l.type = 'C';
-    l.mask = picture.mask;
-    l.buffer = transform(value, shown);
-    if (l.buffer.size() < l.mask.size()) l.buffer.resize(l.mask.size(), ' ');
-  } else if (value.isNumeric()) {
-    l.type = 'N';
-    if (hasDigitPlace(picture.mask)) {
-      l.mask = picture.mask;
-    } else {
-      NumberLayout n = displayLayout(value);
-      l.mask = numericMask(n.width, n.decimals);
-    }
-    shown.mask = l.mask;
-    l.buffer = numberBuffer(value, shown);
-  } else if (value.isDate()) {
-    l.type = 'D';
-    l.mask = dateMask(dateFormatOf(picture));
-    l.buffer = transform(value, shown);
-  } else if (value.isLogical()) {
-    l.type = 'L';
-    l.mask = hasLogicalPlace(picture.mask) ? picture.mask : "L";
-    shown.mask = l.mask;
-    l.buffer = transform(value, shown);
+  l.type = typeLetter(value);
+  if (l.type == 'U') return l;
+  Picture shown = editPicture(picture, l.type);
+  l.mask = templateOf(value, shown);
+  if (l.type == 'N' && !hasDigitPlace(l.mask)) {
+    NumberLayout n = displayLayout(value);
+    l.mask = numericMask(n.width, n.decimals);
   }
+  if (l.type == 'L' && !hasLogicalPlace(l.mask)) l.mask = "L";
+  shown.mask = l.mask;
+  l.buffer = transform(value, shown);
+  if (l.type == 'C' && l.buffer.size() < l.mask.size()) l.buffer.resize(l.mask.size(), ' ');
   return l;
 }
 
@@ -315,25 +317,21 @@ private:
     std::string mask = self_[G::cPicMask].str();
     for (std::size_t i = 0; i < b.size() && i < mask.size(); ++i)
       if (isDigitPlace(mask[i]) && b[i] == '-') return true;
+    Picture pic = picture();
+    if ((pic.has('(') || pic.has(')')) && b.find('(') != std::string::npos) return true;
     std::size_t end = b.find_last_not_of(' ');
-    return picture().has('X') && end != std::string::npos && end >= 1 &&
+    return pic.has('X') && end != std::string::npos && end >= 1 &&
            b.compare(end - 1, 2, "DB") == 0;
   }
 
-  // Asterisks in the digit places: the value did not fit the template.
-  bool showsOverflow() const {
-    std::string b = buffer();
-    std::string mask = self_[G::cPicMask].str();
-    for (std::size_t i = 0; i < b.size() && i < mask.size(); ++i)
-      if (b[i] == '*' && isDigitPlace(mask[i]) && mask[i] != '*') return true;
-    return false;
-  }
-
-  // The digits under the template's places; a blank decimal place is 0.  A
-  // number too large for the template, left unedited, keeps its value.
+  // The digits under the template's places; a blank decimal place is 0.  An
+  // unedited buffer keeps the value it shows, also where it could not show
+  // all of it (asterisks, or a parenthesis over the first digit).
   Item numberValue() const {
     const Item& original = self_[G::original];
-    if (!flagged(G::changed) && original.isNumeric() && showsOverflow()) return original;
+    if (!flagged(G::changed) && original.isNumeric() &&
+        buffer() == numberBuffer(original, picture()))
+      return original;
     std::string b = buffer();
     std::string mask = self_[G::cPicMask].str();
     std::size_t point = mask.find('.');

@@ -52,11 +52,13 @@ CZ_FUNCTION(ROUND) {
   return Item::number(roundHalfAway(f[1].num(), decimals), 0, decimals > 0 ? decimals : 0);
 }
 
+// ABS: a whole number that was not negative keeps its width; any other
+// answer has the default width and keeps the decimals.
 CZ_FUNCTION(ABS) {
   const Item& n = f[1];
   if (!n.isNumeric()) return argumentError(f, 1089);
   if (n.isInteger()) return n.i64() < 0 ? -n : n;
-  return Item::number(std::fabs(n.num()), n.width(), n.decimals());
+  return Item::number(std::fabs(n.num()), 0, n.decimals());
 }
 
 CZ_FUNCTION(MAX) { return extreme(f, true, 1093); }

@@ -116,27 +116,24 @@ std::string str(const Item& n) {
 
 Item val(std::string_view text) {
   std::size_t i = 0, n = text.size();
-  while (i < n && text[i] == ' ') ++i;
+  while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
   std::size_t numberStart = i;
   if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
   std::size_t digitsStart = i, end = i;
   while (i < n && text[i] >= '0' && text[i] <= '9') end = ++i;
   bool point = false;
-  int decimals = 0;
   if (i < n && text[i] == '.') {
     point = true;
     end = ++i;
-    while (i < n && text[i] >= '0' && text[i] <= '9') {
-      end = ++i;
-      ++decimals;
-    }
+    while (i < n && text[i] >= '0' && text[i] <= '9') end = ++i;
   }
   bool anyDigit = end > digitsStart && !(point && end == digitsStart + 1);
-  // A number written without integer digits (".5") shows a zero in front.
-  bool zeroInFront = point && text[digitsStart] == '.';
-  int width = anyDigit ? int(end) + (zeroInFront ? 1 : 0) : 0;
-  std::string number(text.substr(numberStart, end - numberStart));
+  // The width is the length of the text; the decimals are the digits after
+  // the point, and any points among them, as Clipper counts them: VAL(" 13.1.9")
+  // reads 13.1 and shows as " 13.100".
+  int width = int(std::min<std::size_t>(n, 255));
   if (!anyDigit) return Item::integer(0, width);
+  std::string number(text.substr(numberStart, end - numberStart));
   if (!point) {
     std::int64_t v = 0;
     std::string_view digits(number);
@@ -145,8 +142,17 @@ Item val(std::string_view text) {
     auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
     if (res.ec == std::errc()) return Item::integer(minus ? -v : v, width);
   }
+  int decimals = 0;
+  if (point)
+    for (std::size_t d = text.find('.', numberStart) + 1;
+         d < n && ((text[d] >= '0' && text[d] <= '9') || text[d] == '.'); ++d)
+      ++decimals;
+  // The integer places leave room for the decimals, and at least for the
+  // integer part itself (".5" shows as "0.5").
   double d = std::strtod(number.c_str(), nullptr);
-  return Item::number(d, width, decimals);
+  int integer = int(fixedText(std::fabs(std::trunc(d)), 0).size()) + (d < 0 ? 1 : 0);
+  integer = std::max(decimals ? width - decimals - 1 : width, integer);
+  return Item::number(d, decimals ? integer + 1 + decimals : integer, decimals);
 }
 
 namespace {
