@@ -17,7 +17,7 @@ namespace {
 // call) fails the test.
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
-    "CZBRUSHES", "FILOADIMG", "LOADBITMAP", "PALBMPDRAW", "READBITMAP",
+    "FILOADIMG", "PALBMPDRAW",
     // Menus and owner-drawn menu items.
     "GETDRAWITEM", "GETDRAWMENU", "GETMEAITEM", "ISMENUITEM", "ISMISEPARATOR", "ISSEPARATOR",
     "MENUDRAW2007", "MENUDRAWITEM", "MENUMEASUREITEM", "MISTEXT", "SETMENU",

@@ -1,0 +1,133 @@
+// Bitmaps for xBase code: BMP files, bitmap resources, BMP files held in
+// strings and the built-in images.  Every bitmap made here is reported to the
+// resource tracker with "BMP".
+#include "../portable/dib_layout.h"
+#include "bitmaps.h"
+#include "builtin_images.h"
+#include "gdi.h"
+
+using namespace cz;
+using namespace cz::win;
+
+namespace cz::win {
+
+bool readWholeFile(const char* file, std::string& bytes) {
+  HANDLE h = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size{};
+  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < 0x7FFFFFFF;
+  if (ok) {
+    bytes.assign(std::size_t(size.QuadPart), '\0');
+    DWORD got = 0;
+    ok = bytes.empty() || (ReadFile(h, bytes.data(), DWORD(bytes.size()), &got, nullptr) &&
+                           got == bytes.size());
+  }
+  CloseHandle(h);
+  return ok;
+}
+
+HBITMAP BitmapFromBmpImage(HDC hDC, const std::string& image) {
+  HBITMAP hBmp = nullptr;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(image.data());
+  if (auto layout = checkBmpFile(bytes, image.size())) {
+    HDC dc = hDC ? hDC : GetDC(nullptr);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes + kBmpFileHeaderSize);
+    std::uint32_t offset = bytes[10] | bytes[11] << 8 | bytes[12] << 16 | std::uint32_t(bytes[13]) << 24;
+    hBmp = CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bytes + offset, info, DIB_RGB_COLORS);
+    if (!hDC) ReleaseDC(nullptr, dc);
+  }
+  trackResource(hBmp, "BMP");
+  return hBmp;
+}
+
+HBITMAP MenuCheckBitmap(HDC hDC) { return BitmapFromBmpImage(hDC, menuCheckImage()); }
+
+}  // namespace cz::win
+
+namespace {
+
+Item bitmapItem(HBITMAP h) { return handleItem(h); }
+
+// The BITMAP of a handle that is a bitmap; false for 0 or any other object.
+bool bitmapOf(HBITMAP h, BITMAP& bm) {
+  return h && GetObjectType(h) == OBJ_BITMAP && GetObjectA(h, sizeof bm, &bm) != 0;
+}
+
+}  // namespace
+
+// READBITMAP(hDC, cFile): no palette is selected.
+CZ_FUNCTION(READBITMAP) {
+  std::string file;
+  if (!f[2].isString() || !readWholeFile(f[2].c_str(), file)) file.clear();
+  return bitmapItem(BitmapFromBmpImage(handle<HDC>(f[1]), file));
+}
+
+CZ_FUNCTION(CREATEMEMBITMAP) {
+  return bitmapItem(BitmapFromBmpImage(handle<HDC>(f[1]), f[2].isString() ? f[2].str() : ""));
+}
+
+// LOADBITMAP(hInst, cName or nId)
+CZ_FUNCTION(LOADBITMAP) {
+  HINSTANCE hInst = handle<HINSTANCE>(f[1]);
+  HBITMAP h = f[2].isNumeric() ? LoadBitmapA(hInst, MAKEINTRESOURCEA(f[2].nl() & 0xFFFF))
+                               : LoadBitmapA(hInst, f[2].c_str());
+  trackResource(h, "BMP");
+  return bitmapItem(h);
+}
+
+CZ_FUNCTION(CZBRUSHES) {
+  int n = int(f[1].nl() & 0xFFFF);
+  if (n < 1 || n > 4) return 0;
+  return bitmapItem(BitmapFromBmpImage(nullptr, brushPatternImage(n)));
+}
+
+CZ_FUNCTION(CZBITMAP) { return bitmapItem(BitmapFromBmpImage(handle<HDC>(f[1]), emblemImage())); }
+
+CZ_FUNCTION(MSGBAR2007) { return bitmapItem(BitmapFromBmpImage(handle<HDC>(f[1]), msgBarImage())); }
+
+CZ_FUNCTION(TREEGLYPHBITMAPS) {
+  HDC hDC = handle<HDC>(f[1]);
+  Item glyphs = Item::array();
+  for (int n = 1; n <= 7; ++n) glyphs.push(bitmapItem(BitmapFromBmpImage(hDC, treeGlyphImage(n))));
+  return glyphs;
+}
+
+CZ_FUNCTION(NBMPWIDTH) {
+  BITMAP bm{};
+  return bitmapOf(handle<HBITMAP>(f[1]), bm) ? int(bm.bmWidth) : 0;
+}
+
+CZ_FUNCTION(NBMPHEIGHT) {
+  BITMAP bm{};
+  return bitmapOf(handle<HBITMAP>(f[1]), bm) ? int(bm.bmHeight) : 0;
+}
+
+// Not reported: its bits come from the external image library.
+CZ_FUNCTION(CREATEDIBITMAP) {
+  return handleItem(CreateDIBitmap(handle<HDC>(f[1]), handle<const BITMAPINFOHEADER*>(f[2]),
+                                   DWORD(f[3].nl()), handle<const void*>(f[4]),
+                                   handle<const BITMAPINFO*>(f[5]), UINT(f[6].nl())));
+}
+
+// .T. when a 32-bit bitmap on a 32-bit screen has a pixel whose alpha byte is
+// not 0; a bitmap of fewer bits has no alpha.
+CZ_FUNCTION(HASALPHA) {
+  HDC screen = GetDC(GetDesktopWindow());
+  int screenBits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+  ReleaseDC(GetDesktopWindow(), screen);
+  HBITMAP hBmp = handle<HBITMAP>(f[1]);
+  BITMAP bm{};
+  if (screenBits < 32 || !bitmapOf(hBmp, bm) || bm.bmBitsPixel * bm.bmPlanes < 32) return false;
+  HGLOBAL hDib = DibFromBitmap(hBmp, BI_RGB, 0, handle<HPALETTE>(f[2]));
+  if (!hDib) return false;
+  bool alpha = false;
+  if (auto* p = static_cast<const unsigned char*>(GlobalLock(hDib))) {
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(p);
+    const unsigned char* bits = p + header->biSize;
+    for (DWORD i = 0; i + 3 < header->biSizeImage && !alpha; i += 4) alpha = bits[i + 3] != 0;
+    GlobalUnlock(hDib);
+  }
+  GlobalFree(hDib);
+  return alpha;
+}
