@@ -85,6 +85,7 @@ std::optional<DibLayout> checkPackedDib(const unsigned char* dib, std::size_t si
   std::size_t start = rowsAt == kRowsAfterTable ? d.bitsOffset() : rowsAt;
   if (start < d.bitsOffset() || start > size || image > size - start) return std::nullopt;
   d.imageSize = std::size_t(image);
+  d.rowsAt = start;
   return d;
 }
 
@@ -92,8 +93,10 @@ std::optional<DibLayout> checkBmpFile(const unsigned char* file, std::size_t siz
   if (!file || size < kBmpFileHeaderSize) return std::nullopt;
   std::uint32_t offset = u32(file + 10);
   if (offset < kBmpFileHeaderSize || offset > size) return std::nullopt;
-  return checkPackedDib(file + kBmpFileHeaderSize, size - kBmpFileHeaderSize,
-                        offset - kBmpFileHeaderSize);
+  auto d = checkPackedDib(file + kBmpFileHeaderSize, size - kBmpFileHeaderSize,
+                          offset - kBmpFileHeaderSize);
+  if (d) d->rowsAt = offset;
+  return d;
 }
 
 }  // namespace cz

@@ -20,6 +20,7 @@ struct DibLayout {
   std::uint32_t entrySize = 0;    // 3 for a core header, else 4
   std::size_t masksSize = 0;      // the bit-field masks after a 40-byte header
   std::size_t imageSize = 0;      // bytes of pixel data
+  std::size_t rowsAt = 0;         // where the rows start in the bytes checked
 
   bool core() const { return headerSize == 12; }
   // The colour table starts right after the header and its masks.

@@ -33,8 +33,8 @@ HBITMAP BitmapFromBmpImage(HDC hDC, const std::string& image) {
   if (auto layout = checkBmpFile(bytes, image.size())) {
     HDC dc = hDC ? hDC : GetDC(nullptr);
     const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes + kBmpFileHeaderSize);
-    std::uint32_t offset = bytes[10] | bytes[11] << 8 | bytes[12] << 16 | std::uint32_t(bytes[13]) << 24;
-    hBmp = CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bytes + offset, info, DIB_RGB_COLORS);
+    hBmp = CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bytes + layout->rowsAt, info,
+                          DIB_RGB_COLORS);
     if (!hDC) ReleaseDC(nullptr, dc);
   }
   trackResource(hBmp, "BMP");

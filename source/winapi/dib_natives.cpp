@@ -74,9 +74,8 @@ HGLOBAL DibReadFile(const char* file) {
     if (h) GlobalFree(h);
     return nullptr;
   }
-  std::uint32_t offset = p[10] | p[11] << 8 | p[12] << 16 | std::uint32_t(p[13]) << 24;
   std::memcpy(dib, p + kBmpFileHeaderSize, d->bitsOffset());
-  std::memcpy(dib + d->bitsOffset(), p + offset, d->imageSize);
+  std::memcpy(dib + d->bitsOffset(), p + d->rowsAt, d->imageSize);
   GlobalUnlock(h);
   return h;
 }

@@ -14,6 +14,15 @@ std::uint16_t u16(const std::string& s, std::size_t at) {
   return std::uint16_t(std::uint8_t(s.at(at)) | std::uint8_t(s.at(at + 1)) << 8);
 }
 
+int timesListed(const char* type, const cz::Item& handle) {
+  const std::string listing = graphics::trackerListing();
+  const std::string entry = std::string(type) + "," + std::to_string(handle.nl()) + ",";
+  int n = 0;
+  for (std::size_t at = listing.find(entry); at != std::string::npos; at = listing.find(entry, at + 1))
+    ++n;
+  return n;
+}
+
 BmpFacts factsOf(const std::string& file) {
   BmpFacts facts;
   std::uint32_t headerSize = u32(file, 14);

@@ -21,6 +21,9 @@ inline cz::Item native(const char* name, std::vector<cz::Item> args) {
 std::uint32_t u32(const std::string& s, std::size_t at);
 std::uint16_t u16(const std::string& s, std::size_t at);
 
+// How many times the tracker's listing holds "TYPE,handle,".
+int timesListed(const char* type, const cz::Item& handle);
+
 // Width, height, bit count and colour table of a BMP file.
 struct BmpFacts {
   int width = 0, height = 0, bitCount = 0;

@@ -31,20 +31,10 @@ Picture pictureOf(const Item& h) {
   return p;
 }
 
-// Times the listing holds "BMP,<handle>,".
-int timesListed(const Item& h) {
-  const std::string listing = graphics::trackerListing();
-  const std::string entry = "BMP," + std::to_string(h.nl()) + ",";
-  int n = 0;
-  for (std::size_t at = listing.find(entry); at != std::string::npos; at = listing.find(entry, at + 1))
-    ++n;
-  return n;
-}
-
 void release(const Item& h) {
-  EXPECT_EQ(timesListed(h), 1) << "reported once";
+  EXPECT_EQ(timesListed("BMP", h), 1) << "reported once";
   EXPECT_TRUE(native("DELETEOBJECT", {h}).log());
-  EXPECT_EQ(timesListed(h), 0);
+  EXPECT_EQ(timesListed("BMP", h), 0);
 }
 
 TEST(BuiltInImages, BrushPatterns) {

@@ -50,15 +50,6 @@ ReadBack readBack(HCURSOR h) {
   return r;
 }
 
-int timesListed(const char* type, const Item& h) {
-  const std::string listing = graphics::trackerListing();
-  const std::string entry = std::string(type) + "," + std::to_string(h.nl()) + ",";
-  int n = 0;
-  for (std::size_t at = listing.find(entry); at != std::string::npos; at = listing.find(entry, at + 1))
-    ++n;
-  return n;
-}
-
 TEST(CursorNames, SystemNamesByPrefixBuiltInsExactly) {
   struct Case {
     const char* name;

@@ -82,6 +82,7 @@ TEST(DibLayout, WellFormedFilesGiveTheirLayout) {
     EXPECT_EQ(d->bitsOffset(), c.bitsOffset);
     EXPECT_EQ(d->imageSize, c.imageSize);
     EXPECT_EQ(d->dibSize(), c.file.size() - 14);
+    EXPECT_EQ(d->rowsAt, c.file.size() - d->imageSize);
     // The same bytes as a packed DIB, rows right after the table.
     EXPECT_TRUE(checkPackedDib(c.file.data() + 14, c.file.size() - 14).has_value());
   }
