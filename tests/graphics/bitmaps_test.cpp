@@ -284,3 +284,31 @@ TEST(BitmapImages, BmpImageAndReadFileGlobalHoldTheWholeFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BitmapResources, FromTheResourceDllThatSetResourcesChose) {
+  ASSERT_NE(native("SETRESOURCES", {"graphres.dll"}).nl(), 0);
+  Item logo = native("LOADBITMAP", {native("GETRESOURCES", {}), "LOGO"});
+  EXPECT_EQ(pixelsOfBitmap(logo, factsOf(readFile("d4_h40.bmp"))), decodedRgb("d4_h40"));
+  EXPECT_TRUE(native("DELETEOBJECT", {logo}).log());
+  native("FREERESOURCES", {});
+  EXPECT_EQ(native("GETRESOURCES", {}).nl(), itemOf(GetModuleHandleA(nullptr)).nl());
+}
+
+TEST(BitmapHandles, CreateDibitmapPassesItsArgumentsThrough) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  const std::uint32_t bits[2] = {0x00123456, 0x00ABCDEF};
+  HDC screen = GetDC(nullptr);
+  const std::string before = trackerListing();
+  Item h = native("CREATEDIBITMAP", {itemOf(screen), itemOf(&info.bmiHeader), CBM_INIT, itemOf(bits),
+                                     itemOf(&info), DIB_RGB_COLORS});
+  ReleaseDC(nullptr, screen);
+  ASSERT_NE(h.nl(), 0);
+  EXPECT_EQ(bitmapPixels(handleOf<HBITMAP>(h), 2, 1), (std::vector<std::uint32_t>{0x123456, 0xABCDEF}));
+  EXPECT_EQ(trackerListing(), before) << "not reported";
+  DeleteObject(handleOf<HBITMAP>(h));
+}
+
+}  // namespace

@@ -275,3 +275,39 @@ TEST(BmpCursor, BitsFollowTheColourLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CursorNatives, ResourceCursorPositionAndDisplayCounter) {
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  EXPECT_TRUE(native("SETRESCURSOR", {"SQUARE"}).log()) << "there was a previous cursor";
+  EXPECT_EQ(GetCursor(), LoadCursorA(GetModuleHandleA(nullptr), "SQUARE"));
+  ASSERT_NE(native("SETRESOURCES", {"graphres.dll"}).nl(), 0);
+  Item fromDll = TCursor::New({.cResName = "SQUARE"});
+  EXPECT_EQ(handleOf<HCURSOR>(fromDll[C::hCursor]),
+            LoadCursorA(GetModuleHandleA("graphres.dll"), "SQUARE"));
+  native("FREERESOURCES", {});
+
+  native("SETCURSORPOS", {123, 45});
+  Item pos = native("GETCURSORPOS", {});
+  ASSERT_EQ(pos.len(), 2u);
+  EXPECT_EQ(pos[1].ni(), 45) << "row first";
+  EXPECT_EQ(pos[2].ni(), 123);
+
+  int shown = native("SHOWCURSOR", {true}).ni();
+  EXPECT_EQ(native("SHOWCURSOR", {false}).ni(), shown - 1);
+}
+
+TEST(CursorNatives, DestroyCursorRemovesTheTrackerEntry) {
+  HBITMAP bmp = CreateBitmap(2, 2, 1, 1, nullptr);
+  Item cursor = native("CREATEBMPCURSOR", {itemOf(bmp), 0, 0, 0, false});
+  ASSERT_NE(cursor.nl(), 0);
+  native("CZADDRESOURCE", {cursor, "CUR"});
+  EXPECT_EQ(timesListed("CUR", cursor), 1);
+  EXPECT_TRUE(native("DESTROYCURSOR", {cursor}).log());
+  EXPECT_EQ(timesListed("CUR", cursor), 0);
+  EXPECT_FALSE(native("DESTROYCURSOR", {0}).log());
+  DeleteObject(bmp);
+}
+
+}  // namespace
