@@ -47,8 +47,6 @@ HBITMAP MenuCheckBitmap(HDC hDC) { return BitmapFromBmpImage(hDC, menuCheckImage
 
 namespace {
 
-Item bitmapItem(HBITMAP h) { return handleItem(h); }
-
 // The BITMAP of a handle that is a bitmap; false for 0 or any other object.
 bool bitmapOf(HBITMAP h, BITMAP& bm) {
   return h && GetObjectType(h) == OBJ_BITMAP && GetObjectA(h, sizeof bm, &bm) != 0;
@@ -60,11 +58,11 @@ bool bitmapOf(HBITMAP h, BITMAP& bm) {
 CZ_FUNCTION(READBITMAP) {
   std::string file;
   if (!f[2].isString() || !readWholeFile(f[2].c_str(), file)) file.clear();
-  return bitmapItem(BitmapFromBmpImage(handle<HDC>(f[1]), file));
+  return handleItem(BitmapFromBmpImage(handle<HDC>(f[1]), file));
 }
 
 CZ_FUNCTION(CREATEMEMBITMAP) {
-  return bitmapItem(BitmapFromBmpImage(handle<HDC>(f[1]), f[2].isString() ? f[2].str() : ""));
+  return handleItem(BitmapFromBmpImage(handle<HDC>(f[1]), f[2].isString() ? f[2].str() : ""));
 }
 
 // LOADBITMAP(hInst, cName or nId)
@@ -73,23 +71,23 @@ CZ_FUNCTION(LOADBITMAP) {
   HBITMAP h = f[2].isNumeric() ? LoadBitmapA(hInst, MAKEINTRESOURCEA(f[2].nl() & 0xFFFF))
                                : LoadBitmapA(hInst, f[2].c_str());
   trackResource(h, "BMP");
-  return bitmapItem(h);
+  return handleItem(h);
 }
 
 CZ_FUNCTION(CZBRUSHES) {
   int n = int(f[1].nl() & 0xFFFF);
   if (n < 1 || n > 4) return 0;
-  return bitmapItem(BitmapFromBmpImage(nullptr, brushPatternImage(n)));
+  return handleItem(BitmapFromBmpImage(nullptr, brushPatternImage(n)));
 }
 
-CZ_FUNCTION(CZBITMAP) { return bitmapItem(BitmapFromBmpImage(handle<HDC>(f[1]), emblemImage())); }
+CZ_FUNCTION(CZBITMAP) { return handleItem(BitmapFromBmpImage(handle<HDC>(f[1]), emblemImage())); }
 
-CZ_FUNCTION(MSGBAR2007) { return bitmapItem(BitmapFromBmpImage(handle<HDC>(f[1]), msgBarImage())); }
+CZ_FUNCTION(MSGBAR2007) { return handleItem(BitmapFromBmpImage(handle<HDC>(f[1]), msgBarImage())); }
 
 CZ_FUNCTION(TREEGLYPHBITMAPS) {
   HDC hDC = handle<HDC>(f[1]);
   Item glyphs = Item::array();
-  for (int n = 1; n <= 7; ++n) glyphs.push(bitmapItem(BitmapFromBmpImage(hDC, treeGlyphImage(n))));
+  for (int n = 1; n <= 7; ++n) glyphs.push(handleItem(BitmapFromBmpImage(hDC, treeGlyphImage(n))));
   return glyphs;
 }
 

@@ -94,8 +94,6 @@ bool DibWriteFile(const char* file, HGLOBAL hDib) {
             WriteFile(out, dib.bytes(), DWORD(d.dibSize()), &wroteDib, nullptr) &&
             wroteDib == d.dibSize();
   CloseHandle(out);
-  // A file cut short is no BMP file: take it away again.
-  if (!ok) DeleteFileA(file);
   return ok;
 }
 

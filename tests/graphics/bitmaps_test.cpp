@@ -176,6 +176,15 @@ TEST(DibWrite, WritesTheDibsOwnSizeAndFailsWithoutADib) {
 
   EXPECT_FALSE(native("DIBWRITE", {"nowhere\\at all\\x.bmp", grown}).log()) << "no such folder";
   EXPECT_FALSE(native("DIBWRITE", {"zero.bmp", 0}).log());
+  // The host's /dev/full opens for writing but takes no byte: every write
+  // comes up short.
+  HANDLE full = CreateFileA("Z:\\dev\\full", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(full, INVALID_HANDLE_VALUE);
+  DWORD wrote = 0;
+  EXPECT_FALSE(WriteFile(full, "BM", 2, &wrote, nullptr) && wrote == 2);
+  CloseHandle(full);
+  EXPECT_FALSE(native("DIBWRITE", {"Z:\\dev\\full", grown}).log()) << "a short write";
   Item junk = native("GLOBALALLOC", {GHND, 16});
   EXPECT_FALSE(native("DIBWRITE", {"junk.bmp", junk}).log()) << "a block that holds no DIB";
   EXPECT_EQ(GetFileAttributesA("junk.bmp"), INVALID_FILE_ATTRIBUTES);
