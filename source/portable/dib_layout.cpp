@@ -79,6 +79,7 @@ std::optional<DibLayout> checkPackedDib(const unsigned char* dib, std::size_t si
 
   std::uint64_t rows = d.height < 0 ? -std::int64_t(d.height) : std::int64_t(d.height);
   std::uint64_t rowBytes = (std::uint64_t(d.width) * d.bitCount + 31) / 32 * 4;
+  if (rowBytes > size) return std::nullopt;  // keeps the product below in range
   std::uint64_t image =
       d.compression == 1 || d.compression == 2 ? std::uint64_t(sizeImage) : rowBytes * rows;
   if (image == 0) return std::nullopt;
