@@ -41,18 +41,14 @@ HBITMAP BitmapFromBmpImage(HDC hDC, const std::string& image) {
   return hBmp;
 }
 
-HBITMAP MenuCheckBitmap(HDC hDC) { return BitmapFromBmpImage(hDC, menuCheckImage()); }
-
-}  // namespace cz::win
-
-namespace {
-
-// The BITMAP of a handle that is a bitmap; false for 0 or any other object.
 bool bitmapOf(HBITMAP h, BITMAP& bm) {
   return h && GetObjectType(h) == OBJ_BITMAP && GetObjectA(h, sizeof bm, &bm) != 0;
 }
 
-}  // namespace
+HBITMAP MenuCheckBitmap(HDC hDC) { return BitmapFromBmpImage(hDC, menuCheckImage()); }
+
+}  // namespace cz::win
+
 
 // READBITMAP(hDC, cFile): no palette is selected.
 CZ_FUNCTION(READBITMAP) {

@@ -34,6 +34,9 @@ bool DibWriteFile(const char* file, HGLOBAL hDib);
 // bitmap's own depth, hPal 0 the default palette.  0 on failure.
 HGLOBAL DibFromBitmap(HBITMAP hBmp, DWORD compression, WORD bitCount, HPALETTE hPal);
 
+// The BITMAP of a handle that is a bitmap; false for 0 or any other object.
+bool bitmapOf(HBITMAP h, BITMAP& bm);
+
 // The whole contents of a file; false when it cannot be opened or read.
 bool readWholeFile(const char* file, std::string& bytes);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bitmaps.h"
 #include "cursor_masks.h"
 #include "gdi.h"
 #include "resource_module.h"
@@ -103,7 +104,7 @@ CZ_FUNCTION(CREATEBMPCURSOR) {
   const ColourList black(f[6], range), white(f[7], range), invert(f[9], range);
   HBITMAP hBmp = handle<HBITMAP>(f[1]);
   BITMAP bm{};
-  if (!hBmp || GetObjectType(hBmp) != OBJ_BITMAP || !GetObjectA(hBmp, sizeof bm, &bm)) return 0;
+  if (!bitmapOf(hBmp, bm)) return 0;
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return 0;
   HGDIOBJ oldBmp = SelectObject(dc, hBmp);

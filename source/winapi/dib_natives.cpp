@@ -121,8 +121,7 @@ bool DibDrawCore(HDC hDC, HGLOBAL hDib, int x, int y, HPALETTE hPal, int width, 
 
 HGLOBAL DibFromBitmap(HBITMAP hBmp, DWORD compression, WORD bitCount, HPALETTE hPal) {
   BITMAP bm{};
-  if (!hBmp || GetObjectType(hBmp) != OBJ_BITMAP || !GetObjectA(hBmp, sizeof bm, &bm))
-    return nullptr;
+  if (!bitmapOf(hBmp, bm)) return nullptr;
   BITMAPINFOHEADER bi{};
   bi.biSize = sizeof bi;
   bi.biWidth = bm.bmWidth;
