@@ -33,95 +33,116 @@ std::vector<std::string> fixtureNames() {
   return names;
 }
 
+void put32(std::string& s, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = char(v >> (8 * i));
+}
+
 std::vector<std::uint32_t> pixelsOfBitmap(const Item& h, const BmpFacts& facts) {
   return bitmapPixels(handleOf<HBITMAP>(h), facts.width, facts.height);
+}
+
+// Every reader of the file <name>.bmp against the decoding `want`; writes
+// written_<name>.bmp and frombitmap_<name>.bmp for the ImageMagick step.
+void checkReaders(const std::string& name, const std::vector<std::uint32_t>& want) {
+  const std::string file = name + ".bmp";
+  const std::string bytes = readFile(file.c_str());
+  ASSERT_GT(bytes.size(), 26u) << "fixture missing";
+  const BmpFacts facts = factsOf(bytes);
+  ASSERT_EQ(want.size(), std::size_t(facts.width * facts.height));
+
+  Item fromFile = native("READBITMAP", {0, file});
+  ASSERT_NE(fromFile.nl(), 0);
+  EXPECT_EQ(native("NBMPWIDTH", {fromFile}).ni(), facts.width);
+  EXPECT_EQ(native("NBMPHEIGHT", {fromFile}).ni(), facts.height);
+  EXPECT_EQ(pixelsOfBitmap(fromFile, facts), want) << "READBITMAP";
+
+  Item fromString = native("CREATEMEMBITMAP", {0, bytes});
+  ASSERT_NE(fromString.nl(), 0);
+  EXPECT_EQ(pixelsOfBitmap(fromString, facts), want) << "CREATEMEMBITMAP";
+
+  const std::string listing = trackerListing();
+  EXPECT_TRUE(listed(listing, "BMP", fromFile));
+  EXPECT_TRUE(listed(listing, "BMP", fromString));
+
+  // DIBDRAW at row 1, column 2 of a white surface.
+  Item hDib = native("DIBREAD", {file});
+  ASSERT_NE(hDib.nl(), 0);
+  EXPECT_EQ(native("DIBWIDTH", {hDib}).ni(), facts.width);
+  EXPECT_EQ(native("DIBHEIGHT", {hDib}).ni(), facts.height);
+  Surface surface(facts.width + 3, facts.height + 2, 0xFFFFFF);
+  EXPECT_TRUE(native("DIBDRAW", {itemOf(surface.dc()), hDib, 0, 1, 2}).log());
+  std::vector<std::uint32_t> drawn;
+  for (int y = 0; y < facts.height; ++y)
+    for (int x = 0; x < facts.width; ++x) drawn.push_back(surface.at(x + 2, y + 1));
+  EXPECT_EQ(drawn, want) << "DIBDRAW";
+  EXPECT_EQ(surface.at(1, 1), 0xFFFFFFu) << "left of the DIB untouched";
+  EXPECT_EQ(surface.at(2, 0), 0xFFFFFFu) << "above the DIB untouched";
+
+  // Read and written back: the very same bytes.
+  const std::string written = "written_" + name + ".bmp";
+  ASSERT_TRUE(native("DIBWRITE", {written, hDib}).log());
+  EXPECT_TRUE(readFile(written.c_str()) == bytes) << "DIBREAD -> DIBWRITE changed the file";
+
+  Item hPal = native("DIBPALETTE", {hDib});
+  if (facts.bitCount <= 8) {
+    ASSERT_NE(hPal.nl(), 0);
+    std::vector<PALETTEENTRY> entries(facts.table.size() + 1);
+    UINT n = GetPaletteEntries(handleOf<HPALETTE>(hPal), 0, UINT(entries.size()), entries.data());
+    ASSERT_EQ(n, facts.table.size());
+    for (UINT i = 0; i < n; ++i)
+      EXPECT_EQ(std::uint32_t(entries[i].peRed) << 16 | entries[i].peGreen << 8 | entries[i].peBlue,
+                facts.table[i])
+          << "entry " << i;
+    EXPECT_TRUE(listed(trackerListing(), "PAL", hPal));
+    EXPECT_TRUE(native("DELETEOBJECT", {hPal}).log());
+  } else {
+    EXPECT_EQ(hPal.nl(), 0) << "no colour table, no palette";
+  }
+
+  // A DIB of the device bitmap, written at the screen's depth.
+  Item fromBitmap = native("DIBFROMBITMAP", {fromFile});
+  ASSERT_NE(fromBitmap.nl(), 0);
+  const std::string again = "frombitmap_" + name + ".bmp";
+  ASSERT_TRUE(native("DIBWRITE", {again, fromBitmap}).log());
+  const std::string againBytes = readFile(again.c_str());
+  EXPECT_EQ(againBytes.substr(0, 2), "BM");
+  EXPECT_EQ(u32(againBytes, 2), againBytes.size());
+  EXPECT_EQ(u32(againBytes, 10), 14u + 40u);
+  Item reread = native("READBITMAP", {0, again});
+  EXPECT_EQ(pixelsOfBitmap(reread, facts), want) << "DIBFROMBITMAP";
+
+  for (const Item& h : {fromFile, fromString, reread})
+    EXPECT_TRUE(native("DELETEOBJECT", {h}).log());
+  for (const Item& h : {hDib, fromBitmap}) EXPECT_TRUE(native("GLOBALFREE", {h}).log());
+  const std::string after = trackerListing();
+  EXPECT_FALSE(listed(after, "BMP", fromFile));
+  EXPECT_FALSE(listed(after, "BMP", fromString));
 }
 
 TEST(BmpReaders, EveryReaderMatchesImageMagicksDecoding) {
   for (const std::string& name : fixtureNames()) {
     SCOPED_TRACE(name);
-    const std::string file = name + ".bmp";
-    const std::string bytes = readFile(file.c_str());
-    ASSERT_GT(bytes.size(), 26u) << "fixture missing";
-    const BmpFacts facts = factsOf(bytes);
-    const std::vector<std::uint32_t> want = decodedRgb(name);
-    ASSERT_EQ(want.size(), std::size_t(facts.width * facts.height));
-
-    Item fromFile = native("READBITMAP", {0, file});
-    ASSERT_NE(fromFile.nl(), 0);
-    EXPECT_EQ(native("NBMPWIDTH", {fromFile}).ni(), facts.width);
-    EXPECT_EQ(native("NBMPHEIGHT", {fromFile}).ni(), facts.height);
-    EXPECT_EQ(pixelsOfBitmap(fromFile, facts), want) << "READBITMAP";
-
-    Item fromString = native("CREATEMEMBITMAP", {0, bytes});
-    ASSERT_NE(fromString.nl(), 0);
-    EXPECT_EQ(pixelsOfBitmap(fromString, facts), want) << "CREATEMEMBITMAP";
-
-    const std::string listing = trackerListing();
-    EXPECT_TRUE(listed(listing, "BMP", fromFile));
-    EXPECT_TRUE(listed(listing, "BMP", fromString));
-
-    // DIBDRAW at row 1, column 2 of a white surface.
-    Item hDib = native("DIBREAD", {file});
-    ASSERT_NE(hDib.nl(), 0);
-    EXPECT_EQ(native("DIBWIDTH", {hDib}).ni(), facts.width);
-    EXPECT_EQ(native("DIBHEIGHT", {hDib}).ni(), facts.height);
-    Surface surface(facts.width + 3, facts.height + 2, 0xFFFFFF);
-    EXPECT_TRUE(native("DIBDRAW", {itemOf(surface.dc()), hDib, 0, 1, 2}).log());
-    std::vector<std::uint32_t> drawn;
-    for (int y = 0; y < facts.height; ++y)
-      for (int x = 0; x < facts.width; ++x) drawn.push_back(surface.at(x + 2, y + 1));
-    EXPECT_EQ(drawn, want) << "DIBDRAW";
-    EXPECT_EQ(surface.at(1, 1), 0xFFFFFFu) << "left of the DIB untouched";
-    EXPECT_EQ(surface.at(2, 0), 0xFFFFFFu) << "above the DIB untouched";
-
-    // Read and written back: the very same bytes.
-    const std::string written = "written_" + name + ".bmp";
-    ASSERT_TRUE(native("DIBWRITE", {written, hDib}).log());
-    EXPECT_TRUE(readFile(written.c_str()) == bytes) << "DIBREAD -> DIBWRITE changed the file";
-
-    Item hPal = native("DIBPALETTE", {hDib});
-    if (facts.bitCount <= 8) {
-      ASSERT_NE(hPal.nl(), 0);
-      std::vector<PALETTEENTRY> entries(facts.table.size() + 1);
-      UINT n = GetPaletteEntries(handleOf<HPALETTE>(hPal), 0, UINT(entries.size()), entries.data());
-      ASSERT_EQ(n, facts.table.size());
-      for (UINT i = 0; i < n; ++i)
-        EXPECT_EQ(std::uint32_t(entries[i].peRed) << 16 | entries[i].peGreen << 8 | entries[i].peBlue,
-                  facts.table[i])
-            << "entry " << i;
-      EXPECT_TRUE(listed(trackerListing(), "PAL", hPal));
-      EXPECT_TRUE(native("DELETEOBJECT", {hPal}).log());
-    } else {
-      EXPECT_EQ(hPal.nl(), 0) << "no colour table, no palette";
-    }
-
-    // A DIB of the device bitmap, written at the screen's depth.
-    Item fromBitmap = native("DIBFROMBITMAP", {fromFile});
-    ASSERT_NE(fromBitmap.nl(), 0);
-    const std::string again = "frombitmap_" + name + ".bmp";
-    ASSERT_TRUE(native("DIBWRITE", {again, fromBitmap}).log());
-    const std::string againBytes = readFile(again.c_str());
-    EXPECT_EQ(againBytes.substr(0, 2), "BM");
-    EXPECT_EQ(u32(againBytes, 2), againBytes.size());
-    EXPECT_EQ(u32(againBytes, 10), 14u + 40u);
-    Item reread = native("READBITMAP", {0, again});
-    EXPECT_EQ(pixelsOfBitmap(reread, facts), want) << "DIBFROMBITMAP";
-
-    for (const Item& h : {fromFile, fromString, reread})
-      EXPECT_TRUE(native("DELETEOBJECT", {h}).log());
-    for (const Item& h : {hDib, fromBitmap}) EXPECT_TRUE(native("GLOBALFREE", {h}).log());
-    const std::string after = trackerListing();
-    EXPECT_FALSE(listed(after, "BMP", fromFile));
-    EXPECT_FALSE(listed(after, "BMP", fromString));
+    checkReaders(name, decodedRgb(name));
   }
 }
 
-// A well-formed 8-bit file spoilt in one field at a time.
-void put32(std::string& s, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = char(v >> (8 * i));
+// ImageMagick writes no 40-byte header with bit fields; this one carries the
+// 124-byte file's masks and rows after a 40-byte header.
+TEST(BmpReaders, FortyByteHeaderWithBitFieldMasks) {
+  const std::string v5 = readFile("d16_h124.bmp");
+  ASSERT_GT(v5.size(), 138u);
+  std::string file = v5.substr(0, 14 + 40) + v5.substr(14 + 40, 12) + v5.substr(u32(v5, 10));
+  put32(file, 2, std::uint32_t(file.size()));
+  put32(file, 10, 14 + 40 + 12);
+  put32(file, 14, 40);
+  FILE* out = std::fopen("d16_h40.bmp", "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(file.data(), 1, file.size(), out);
+  std::fclose(out);
+  checkReaders("d16_h40", decodedRgb("d16_h124"));
 }
 
+// A well-formed 8-bit file spoilt in one field at a time.
 TEST(BmpReaders, MalformedFilesGiveZeroFromEveryReader) {
   const std::string good = readFile("d8_h40.bmp");
   ASSERT_GT(good.size(), 1078u);
