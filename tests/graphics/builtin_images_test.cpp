@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bitmap_pixels.h"
+#include "corvane/brush.h"
 #include "corvane/runtime.h"
 #include "graphics_support.h"
 #include "winapi/bitmaps.h"
@@ -130,6 +131,23 @@ TEST(BuiltInImages, TreeGlyphs) {
     if (c.n >= 4) EXPECT_EQ(p.at(5, 8), K) << "plus or minus";
     release(h);
   }
+}
+
+TEST(BuiltInImages, APatternBrushRepeatsItsPattern) {
+  Item pattern = native("CZBRUSHES", {2});
+  const Picture bricks = pictureOf(pattern);
+  Item brush = TBrush::New({.cStyle = "BRICKS"});
+  Item hBitmap = brush[TBrushData::hBitmap];
+  ASSERT_NE(hBitmap.nl(), 0);
+  EXPECT_EQ(timesListed("BMP", hBitmap), 1);
+  Surface surface(20, 12);
+  RECT all{0, 0, 20, 12};
+  FillRect(surface.dc(), &all, handleOf<HBRUSH>(brush[TBrushData::hBrush]));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(surface.at(x, y), bricks.at(x % 8, y % 8)) << x << "," << y;
+  brush.send("End"_m);
+  EXPECT_EQ(timesListed("BMP", hBitmap), 0) << "the brush's bitmap went with it";
+  release(pattern);
 }
 
 }  // namespace
