@@ -3,7 +3,7 @@
 // resource tracker with "BMP".
 #include "../portable/dib_layout.h"
 #include "bitmaps.h"
-#include "builtin_images.h"
+#include "library_images.h"
 #include "gdi.h"
 
 using namespace cz;

@@ -1,6 +1,6 @@
 // The built-in BMP files, made once from their pixel data.  Pictures are
 // drawn top row first; the files hold their rows bottom-up.
-#include "builtin_images.h"
+#include "library_images.h"
 
 #include <array>
 #include <cstdint>
