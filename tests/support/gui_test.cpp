@@ -211,13 +211,14 @@ void DialogAnswerer::answer(HWND dialog)
     SetPropA(dialog, kAnsweredProp, dialog);
     Answer answer{windowText(dialog), {}};
     EnumChildWindows(dialog, &appendStaticText, reinterpret_cast<LPARAM>(&answer.text));
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(commandId_, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, commandId_)));
+    // Counted before the answer goes out: once the dialog returns, its caller sees the count.
     {
         std::lock_guard lock(mutex_);
         answers_.push_back(std::move(answer));
     }
     ++count_;
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(commandId_, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, commandId_)));
 }
 
 } // namespace cz::test
