@@ -119,6 +119,16 @@ Item paint(const char* painter, DRAWITEMSTRUCT& dis, const char* text, HBITMAP b
                                                addressOf(bitmap), addressOf(wnd)});
 }
 
+// One item {0, 0, 100, 20} painted on a fresh 120 x 30 canvas, with or
+// without the test bitmap; the canvas's pixels.
+Pixels paintedItem(const char* painter, UINT state, const char* text, bool withBitmap = false) {
+  Canvas canvas(120, 30);
+  TestBitmap bitmap(canvas);
+  DRAWITEMSTRUCT dis = drawStruct(canvas, RECT{0, 0, 100, 20}, state);
+  EXPECT_TRUE(paint(painter, dis, text, withBitmap ? bitmap.get() : nullptr).log());
+  return canvas.pixels();
+}
+
 // Whether the rectangle holds a pixel of the colour.
 bool holds(const Pixels& p, RECT r, uint32_t colour) {
   for (int y = r.top; y < r.bottom; ++y)
@@ -215,11 +225,7 @@ TEST(ClassicPainter, CheckedItemShowsTheCheckMarkDitheredUnlessSelected) {
   const std::set<uint32_t> dither = {sys(COLOR_BTNHIGHLIGHT), sys(COLOR_BTNFACE)};
   for (bool selected : {false, true}) {
     SCOPED_TRACE(selected ? "selected" : "not selected");
-    Canvas canvas(120, 30);
-    DRAWITEMSTRUCT dis =
-        drawStruct(canvas, RECT{0, 0, 100, 20}, ODS_CHECKED | (selected ? ODS_SELECTED : 0));
-    ASSERT_TRUE(paint("MENUDRAWITEM", dis, "").log());
-    Pixels p = canvas.pixels();
+    Pixels p = paintedItem("MENUDRAWITEM", ODS_CHECKED | (selected ? ODS_SELECTED : 0), "");
     // The mark's transparent corner shows the dither or the menu colour.
     if (selected) {
       EXPECT_EQ(p.at(1, 1), sys(COLOR_MENU));
@@ -239,11 +245,7 @@ TEST(ClassicPainter, CheckedItemShowsTheCheckMarkDitheredUnlessSelected) {
 TEST(ClassicPainter, GrayedItemIsEmbossedTextAndImageTogether) {
   ASSERT_TRUE(sys(COLOR_MENU) == sys(COLOR_BTNFACE) || sys(COLOR_MENU) == sys(COLOR_BTNHIGHLIGHT))
       << "the menu's own colour is left alone only when it is face or highlight";
-  Canvas canvas(120, 30);
-  TestBitmap bitmap(canvas);
-  DRAWITEMSTRUCT dis = drawStruct(canvas, RECT{0, 0, 100, 20}, ODS_GRAYED);
-  ASSERT_TRUE(paint("MENUDRAWITEM", dis, "Wx", bitmap.get()).log());
-  Pixels p = canvas.pixels();
+  Pixels p = paintedItem("MENUDRAWITEM", ODS_GRAYED, "Wx", true);
   // The black square of the bitmap lay at (3..5, 3..5).
   EXPECT_EQ(p.at(3, 3), sys(COLOR_BTNSHADOW));
   EXPECT_EQ(p.at(5, 5), sys(COLOR_BTNSHADOW));
@@ -295,10 +297,7 @@ TEST(MenuPainters, TabSplitsPromptAndShortcutInBothLooks) {
 }
 
 TEST(Painter2007, PopupItemHasImageBandEdgeAndTextArea) {
-  Canvas canvas(120, 30);
-  DRAWITEMSTRUCT dis = drawStruct(canvas, RECT{0, 0, 100, 20}, 0);
-  ASSERT_TRUE(paint("MENUDRAW2007", dis, "Open").log());
-  Pixels p = canvas.pixels();
+  Pixels p = paintedItem("MENUDRAW2007", 0, "Open");
   EXPECT_EQ(p.at(0, 0), 0xE9EEEEu);
   EXPECT_EQ(p.at(23, 19), 0xE9EEEEu);
   EXPECT_EQ(p.at(24, 10), 0xC5C5C5u);
@@ -312,11 +311,7 @@ TEST(Painter2007, PopupItemHasImageBandEdgeAndTextArea) {
 TEST(Painter2007, SelectedItemGetsGradientsAndFrameUnlessGrayed) {
   for (bool grayed : {false, true}) {
     SCOPED_TRACE(grayed ? "grayed" : "enabled");
-    Canvas canvas(120, 30);
-    DRAWITEMSTRUCT dis =
-        drawStruct(canvas, RECT{0, 0, 100, 20}, ODS_SELECTED | (grayed ? ODS_GRAYED : 0));
-    ASSERT_TRUE(paint("MENUDRAW2007", dis, "Open").log());
-    Pixels p = canvas.pixels();
+    Pixels p = paintedItem("MENUDRAW2007", ODS_SELECTED | (grayed ? ODS_GRAYED : 0), "Open");
     if (grayed) {
       // No background at all; the text in light grey.
       EXPECT_EQ(p.at(5, 1), rgbOf(kMagenta));
@@ -437,11 +432,7 @@ TEST(Painter2007, CheckMarkAndBitmapPlaces) {
                         {"checked and selected", ODS_CHECKED | ODS_SELECTED, true, 1 + 2, 1 + 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Canvas canvas(120, 30);
-    TestBitmap bitmap(canvas);
-    DRAWITEMSTRUCT dis = drawStruct(canvas, RECT{0, 0, 100, 20}, c.state);
-    ASSERT_TRUE(paint("MENUDRAW2007", dis, "Open", bitmap.get()).log());
-    Pixels p = canvas.pixels();
+    Pixels p = paintedItem("MENUDRAW2007", c.state, "Open", true);
     EXPECT_EQ(p.at(c.x, c.y), 0u);
     EXPECT_EQ(p.at(c.x + 2, c.y + 2), 0u);
     EXPECT_NE(p.at(c.x + 3, c.y + 3), 0u);
@@ -455,11 +446,7 @@ TEST(Painter2007, CheckMarkAndBitmapPlaces) {
   }
   // Checked and not selected: the bitmap over the dither, whose pixels
   // show through its transparent corner.
-  Canvas canvas(120, 30);
-  TestBitmap bitmap(canvas);
-  DRAWITEMSTRUCT dis = drawStruct(canvas, RECT{0, 0, 100, 20}, ODS_CHECKED);
-  paint("MENUDRAW2007", dis, "Open", bitmap.get());
-  Pixels p = canvas.pixels();
+  Pixels p = paintedItem("MENUDRAW2007", ODS_CHECKED, "Open", true);
   EXPECT_EQ((std::set<uint32_t>{p.at(1, 1), p.at(2, 1)}),
             (std::set<uint32_t>{sys(COLOR_BTNHIGHLIGHT), sys(COLOR_BTNFACE)}));
 }
