@@ -77,8 +77,9 @@ namespace cz::win {
 void drawEmbossed(HDC hDC, const RECT& r) {
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
-  HDC mem = CreateCompatibleDC(hDC);
   HBITMAP mono = CreateBitmap(w, h, 1, 1, nullptr);
+  if (!mono) return;
+  HDC mem = CreateCompatibleDC(hDC);
   HGDIOBJ oldBitmap = SelectObject(mem, mono);
   HBRUSH light = CreateSolidBrush(GetSysColor(COLOR_BTNHIGHLIGHT));
   HBRUSH dark = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
