@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -449,6 +451,26 @@ TEST(Painter2007, CheckMarkAndBitmapPlaces) {
   Pixels p = paintedItem("MENUDRAW2007", ODS_CHECKED, "Open", true);
   EXPECT_EQ((std::set<uint32_t>{p.at(1, 1), p.at(2, 1)}),
             (std::set<uint32_t>{sys(COLOR_BTNHIGHLIGHT), sys(COLOR_BTNFACE)}));
+}
+
+// The lines of the resource tracker's listing that name a bitmap ("BMP,").
+std::vector<std::string> trackedBitmaps() {
+  std::remove("checkres.txt");
+  callByName("CHECKRES", std::vector<Item>{});
+  std::vector<std::string> lines;
+  std::ifstream in("checkres.txt");
+  for (std::string line; std::getline(in, line);)
+    if (line.find("BMP,") != std::string::npos) lines.push_back(line);
+  in.close();
+  std::remove("checkres.txt");
+  return lines;
+}
+
+// The check mark is made once for the process, on the first 2007 item
+// (the earlier tests painted several), and kept.
+TEST(Painter2007, CheckMarkBitmapIsMadeOnceAndKept) {
+  for (int i = 0; i < 3; ++i) paintedItem("MENUDRAW2007", ODS_CHECKED, "Wrap");
+  EXPECT_EQ(trackedBitmaps().size(), 1u);
 }
 
 TEST(Gradient, BandsInFixedPointIncludingTheEndLine) {
