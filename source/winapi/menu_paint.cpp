@@ -14,11 +14,12 @@ using namespace cz::win;
 
 namespace {
 
+// The system's check-mark bitmap (OBM_CHECK).
+constexpr WORD kSystemCheck = 32760;
+
 // The 2007 check mark, made once with the first item's DC and kept for the
 // life of the process, and whether Windows reported major version 6 then.
 HBITMAP check2007 = nullptr;
-// The system's check-mark bitmap (OBM_CHECK).
-constexpr WORD kSystemCheck = 32760;
 bool version6 = false;
 
 // The type flags of a menu item addressed by command id; 0 when unreadable.
