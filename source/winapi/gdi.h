@@ -35,6 +35,20 @@ void untrackResource(HGDIOBJ h);
 // The 3-D box edges: pen A draws the left and top edge, pen B the bottom
 // and right edge, both corners included.
 void drawBoxEdges(HDC hDC, const RECT& r, HPEN penA, HPEN penB);
+// A raised box: highlight left and top, shadow bottom and right.
+void boxRaisedRect(HDC hDC, const RECT& r);
+// A one-colour frame.
+void boxColored(HDC hDC, const RECT& r, COLORREF colour);
+
+// The engraved look of disabled menu items and buttons over a rectangle.
+void drawEmbossed(HDC hDC, const RECT& r);
+
+// Fills a rectangle with a solid brush of the colour made for this one fill.
+inline void fillSolid(HDC hDC, const RECT& r, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(hDC, &r, brush);
+  DeleteObject(brush);
+}
 
 // Selects a pen into a DC for one drawing call when it is not 0.
 class PenScope {

@@ -19,6 +19,20 @@ void drawBoxEdges(HDC hDC, const RECT& r, HPEN penA, HPEN penB) {
   SelectObject(hDC, old);
 }
 
+void boxRaisedRect(HDC hDC, const RECT& r) {
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  drawBoxEdges(hDC, r, light, dark);
+  DeleteObject(light);
+  DeleteObject(dark);
+}
+
+void boxColored(HDC hDC, const RECT& r, COLORREF colour) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  drawBoxEdges(hDC, r, pen, pen);
+  DeleteObject(pen);
+}
+
 }  // namespace cz::win
 
 CZ_FUNCTION(MOVETO) { return MoveToEx(handle<HDC>(f[1]), f[2].ni(), f[3].ni(), nullptr) != 0; }

@@ -19,8 +19,7 @@ const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
     "FILOADIMG", "PALBMPDRAW",
     // Menus and owner-drawn menu items.
-    "GETDRAWITEM", "GETDRAWMENU", "GETMEAITEM", "ISMENUITEM", "ISMISEPARATOR", "ISSEPARATOR",
-    "MENUDRAW2007", "MENUDRAWITEM", "MENUMEASUREITEM", "MISTEXT", "SETMENU",
+    "SETMENU",
     // Common dialogs, dropped files, the registry.
     "CHOOSECOLOR", "DRAGACCEPTFILES", "TREG32",
     // The application's own entry, which the start-up calls.
