@@ -20,7 +20,9 @@ const std::set<std::string> kAwaitedNatives = {
     "CZBRUSHES", "FILOADIMG", "LOADBITMAP", "PALBMPDRAW", "READBITMAP",
     // Menus and owner-drawn menu items.
     "GETDRAWITEM", "GETDRAWMENU", "GETMEAITEM", "ISMENUITEM", "ISMISEPARATOR", "ISSEPARATOR",
-    "MENUDRAW2007", "MENUDRAWITEM", "MENUMEASUREITEM", "MISTEXT", "SETMENU",
+    "MENUDRAW2007", "MENUDRAWITEM", "MENUMEASUREITEM", "MISTEXT", "MITEMS2007",
+    // Help files.
+    "HELPINDEX", "HELPTOPIC",
     // Common dialogs, dropped files, the registry.
     "CHOOSECOLOR", "DRAGACCEPTFILES", "TREG32",
     // The application's own entry, which the start-up calls.
