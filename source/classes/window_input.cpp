@@ -5,6 +5,7 @@
 // class's list in window.cpp.
 #include <string>
 
+#include "corvane/menu.h"
 #include "corvane/messages.h"
 #include "corvane/window.h"
 #include "object_helpers.h"
@@ -134,10 +135,18 @@ void dropBarFocus(const Item& wnd) {
   if (bar.isObject()) dropButtonFocus(bar.send("aControls"_m));
 }
 
-// The menu to ask first about an owner-drawn menu item: the open popup, else
-// the system menu.
+// The window's popup while it runs (a kept popup between its runs is not
+// asked about menu messages); NIL otherwise.
+Item trackedPopup(const Item& self) {
+  const Item& popup = self[W::oPopup];
+  return isSet(popup) && isTrackedPopup(popup) ? popup : Item();
+}
+
+// The menu to ask first about an owner-drawn menu item: the running popup,
+// else the system menu.
 Item firstMenu(const Item& self) {
-  return isSet(self[W::oPopup]) ? self[W::oPopup] : self[W::oSysMenu];
+  Item popup = trackedPopup(self);
+  return isSet(popup) ? popup : self[W::oSysMenu];
 }
 
 // The item of a menu with that id; NIL when the menu is not set or lacks it.
@@ -155,8 +164,9 @@ Item TWindow_Command(Frame& f) {
   const Item& hCtl = f[2];
   int code = (wParam >> 16) & 0xFFFF;
   Item id = int(wParam & 0xFFFF);
-  if (isSet(self[W::oPopup])) {
-    self[W::oPopup].send("Command"_m, id);
+  Item popup = trackedPopup(self);
+  if (hCtl.num() == 0 && isSet(popup)) {
+    popup.send("Command"_m, id);
   } else if (hCtl.num() == 0 && isSet(self[W::oMenu])) {
     self[W::oMenu].send("Command"_m, id);
   } else if (classNameOf(hCtl) == "ToolbarWindow32") {
@@ -184,7 +194,7 @@ Item TWindow_DrawItem(Frame& f) {
   Item item;
   if (isSet(first) && isSet(first.send("GetPopup"_m, call("GETDRAWMENU"_f, pDrawItem)))) {
     item = itemOf(first, call("GETDRAWITEM"_f, pDrawItem));
-    if (!isSet(item) && isSet(self[W::oPopup])) self[W::oPopup] = Item();
+    if (!isSet(item) && isSet(trackedPopup(self))) self[W::oPopup] = Item();
   }
   if (!isSet(item)) item = itemOf(self[W::oMenu], call("GETDRAWITEM"_f, pDrawItem));
   if (isSet(item)) {
@@ -217,10 +227,11 @@ Item TWindow_MeasureItem(Frame& f) {
     return Item();
   }
   Item id = call("GETMEAITEM"_f, pMeasure);
-  Item item = itemOf(self[W::oPopup], id);
+  Item popup = trackedPopup(self);
+  Item item = itemOf(popup, id);
   if (!isSet(item)) item = itemOf(self[W::oSysMenu], id);
   if (!isSet(item)) {
-    self[W::oPopup] = Item();
+    if (isSet(popup)) self[W::oPopup] = Item();
     item = itemOf(self[W::oMenu], id);
   }
   if (isSet(item)) {
@@ -240,7 +251,8 @@ Item TWindow_MeasureItem(Frame& f) {
 
 Item TWindow_MenuChar(Frame& f) {
   const Item& self = f.self();
-  Item menu = isSet(self[W::oPopup]) ? self[W::oPopup] : self[W::oMenu];
+  Item popup = trackedPopup(self);
+  Item menu = isSet(popup) ? popup : self[W::oMenu];
   if (!menu.isObject()) return Item();
   const Item& hMenu = f[3];
   if (!sameHandleNilAsNull(menu.send("hMenu"_m), hMenu)) menu = menu.send("GetSubMenu"_m, hMenu);
@@ -265,8 +277,8 @@ Item TWindow_MenuSelect(Frame& f) {
   bool closed = (f[2].num() == 65535 || f[2].num() == -1) && f[3].num() == 0;
   if (closed) {
     self.send("_oMItemSelect"_m, Item());
-  } else if (isSet(self[W::oMenu]) || isSet(self[W::oPopup])) {
-    Item menu = isSet(self[W::oPopup]) ? self[W::oPopup] : self[W::oMenu];
+  } else if (Item popup = trackedPopup(self); isSet(self[W::oMenu]) || isSet(popup)) {
+    Item menu = isSet(popup) ? popup : self[W::oMenu];
     Item selected = itemOf(menu, f[1]);
     self.send("_oMItemSelect"_m, selected);
     self.send("SetMsg"_m, isSet(selected) ? selected.send("cMsg"_m) : Item());
@@ -280,9 +292,9 @@ Item TWindow_InitMenuPopup(Frame& f) {
   const Item& hMenu = f[1];
   if (f[3].log()) {
     if (isSet(self[W::oSysMenu])) self[W::oSysMenu].send("Initiate"_m);
-  } else if (isSet(self[W::oPopup])) {
-    self[W::oPopup].send("Initiate"_m);
-    Item sub = self[W::oPopup].send("GetPopup"_m, hMenu);
+  } else if (Item popup = trackedPopup(self); isSet(popup)) {
+    popup.send("Initiate"_m);
+    Item sub = popup.send("GetPopup"_m, hMenu);
     if (isSet(sub)) sub.send("Initiate"_m);
   } else if (isSet(self[W::oMenu])) {
     self[W::oMenu].send("Initiate"_m);

@@ -18,8 +18,8 @@ namespace {
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
     "FILOADIMG", "PALBMPDRAW",
-    // Menus and owner-drawn menu items.
-    "SETMENU",
+    // Help files.
+    "HELPINDEX", "HELPTOPIC",
     // Common dialogs, dropped files, the registry.
     "CHOOSECOLOR", "DRAGACCEPTFILES", "TREG32",
     // The application's own entry, which the start-up calls.

@@ -1,0 +1,55 @@
+#include "menu_support.h"
+
+#include <vector>
+
+#include "gui_test.h"
+#include "probe_window.h"
+
+namespace menutest {
+
+CZ_CLASS(TCzMenuWindow, TWindow) {
+  c.classData("lRegistered", false);
+  c.method("MeasureItem", [](const Item&) { return Item(); });
+  c.method("DrawItem", [](const Item&) { return Item(); });
+}
+
+Item newMenuWindow() { return probe::newWindowOf(TCzMenuWindowClass(), 40, 40, 300, 400); }
+
+HWND shown(const Item& wnd) {
+  HWND hwnd = probe::hwndOf(wnd);
+  ShowWindow(hwnd, SW_SHOW);
+  SetForegroundWindow(hwnd);
+  SetFocus(hwnd);
+  cz::test::pumpUntil([&] { return GetForegroundWindow() == hwnd; }, 2000);
+  return hwnd;
+}
+
+ItemInfo itemAt(HMENU menu, int pos) {
+  char text[256] = {};
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+  info.dwTypeData = text;
+  info.cch = sizeof text - 1;
+  if (!GetMenuItemInfoA(menu, UINT(pos), TRUE, &info)) return {};
+  return {info.fType, info.fState, info.wID, info.hSubMenu, text};
+}
+
+HMENU hmenuOf(const Item& menu) {
+  return reinterpret_cast<HMENU>(static_cast<uintptr_t>(menu[TMenuData::hMenu].nl()));
+}
+
+void pressKeys(std::initializer_list<WORD> keys) {
+  for (WORD k : keys) {
+    keybd_event(BYTE(k), 0, 0, 0);
+    keybd_event(BYTE(k), 0, KEYEVENTF_KEYUP, 0);
+  }
+}
+
+void chord(std::initializer_list<WORD> keys) {
+  for (WORD k : keys) keybd_event(BYTE(k), 0, 0, 0);
+  std::vector<WORD> up(keys);
+  for (auto it = up.rbegin(); it != up.rend(); ++it) keybd_event(BYTE(*it), 0, KEYEVENTF_KEYUP, 0);
+}
+
+}  // namespace menutest
