@@ -392,7 +392,11 @@ void startEditing(const Editor& e, const Item& value) {
   e.flag(G::minus, false);
   e.flag(G::lEdit, false);
   e.flag(G::clear, e.type() == 'N' || e.picture().has('K'));
-  e.moveTo(e.first());
+  // Without a place to edit the cursor stands nowhere, not where the last
+  // buffer had it.
+  int first = e.first();
+  e.moveTo(first);
+  if (first == 0) e.setPos(0);
 }
 
 // Shows the Get after a change; answers Self whatever Display answers.
@@ -442,7 +446,7 @@ Item cursorKey(const Item& self, Move move) {
 
 int wordLeft(const Editor& e) {
   std::string b = e.buffer();
-  int p = e.pos() - 1;
+  int p = std::min(e.pos(), e.length() + 1) - 1;  // nPos may have been set from outside
   while (p >= 1 && b[std::size_t(p - 1)] == ' ') --p;
   while (p >= 1 && b[std::size_t(p - 1)] != ' ') --p;
   int q = e.placeFrom(p + 1);
