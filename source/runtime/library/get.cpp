@@ -655,6 +655,7 @@ CZ_CLASS(Get, HBObject) {
     if (e.active() && f[1].isString()) {
       e.setBuffer(f[1].str());
       if (e.pos() > e.length() || !e.takesInput(e.pos())) e.placeCursor(std::max(e.pos(), 1));
+      redisplay(self);  // the part shown stays inside the new buffer
     }
     return f[1];
   });
