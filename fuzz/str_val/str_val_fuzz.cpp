@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Item read = fuzz::attempt("VAL", {text});
   fuzz::check(read.isNumeric(), "VAL answered no number", text);
   Item number = in.flag() ? read : in.number();
-  Item width = in.number(), decimals = in.number();
+  // Mostly ordinary widths and decimals, so that the formatting itself is explored.
+  auto size = [&in] { return in.flag() ? in.number() : Item(std::int64_t(in.byte() % 40)); };
+  Item width = size(), decimals = size();
 
   Item shown = fuzz::attempt("STR", {number});
   fuzz::check(shown.isString(), "STR answered no text");

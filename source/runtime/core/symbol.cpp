@@ -52,3 +52,14 @@ void registerFunction(std::string_view name, NativeFn fn, bool weak) {
 }
 
 }  // namespace cz
+
+namespace cz {
+
+std::vector<Symbol*> registeredFunctions() {
+  std::vector<Symbol*> functions;
+  for (Symbol& sym : table().symbols)
+    if (sym.fn) functions.push_back(&sym);
+  return functions;
+}
+
+}  // namespace cz

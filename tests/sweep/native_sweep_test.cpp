@@ -1,0 +1,201 @@
+// Every registered function called with random argument counts and types:
+// NIL, numbers at the edges, texts with zero bytes, empty and long ones,
+// arrays, blocks, objects and window handles that are 0, live, stale or of
+// the wrong kind.  Each call runs in a guarded frame: an error raised
+// through the error block is a pass; a crash or a call that does not come
+// back within the watchdog's time ends the run with the function and its
+// arguments.  Modal boxes are answered with Cancel.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "corvane/runtime.h"
+#include "gui_test.h"
+
+namespace cz {
+namespace {
+
+// Functions whose job rules out a random call, each with the reason.
+const std::map<std::string, const char*> skipped = {
+    {"QUIT", "ends the process"},
+    {"__QUIT", "ends the process"},
+    {"WINLOGOFF", "logs off or shuts Windows down"},
+    {"WINRUN", "runs the message loop until the main window closes"},
+    {"WAITMESSAGE", "blocks until a message arrives"},
+    {"SLEEPMS", "sleeps as long as it is asked"},
+    {"RUNANDWAIT", "waits for the program it starts to end"},
+    // These call the code at an address they are given, or install it as a
+    // window procedure: a random address is a jump into nowhere by design.
+    {"CALLWINDOWPROC", "calls the procedure at the address given"},
+    {"SETWINDOWLONG", "installs a window procedure at the address given"},
+    {"SETCLASSLONG", "installs a class procedure at the address given"},
+    {"XCHANGEPROC", "installs a window procedure at the address given"},
+    {"CZCALLDLL", "calls the function at the address given"},
+    {"THUNKCALLDLL", "calls the function at the address given"},
+};
+
+constexpr std::uint32_t kSeed = 20261226;
+constexpr int kCallsPerFunction = 24;
+constexpr DWORD kWatchdogMs = 10000;
+
+// What is running now, for the crash filter and the watchdog.
+struct Current {
+  std::atomic<DWORD> startedAt{0};  // 0 between calls
+  std::string what;
+} current;
+
+[[noreturn]] void endRun(const char* why) {
+  std::fprintf(stderr, "native sweep: %s in %s\n", why, current.what.c_str());
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), 3);
+  std::abort();
+}
+
+LONG WINAPI onCrash(EXCEPTION_POINTERS* e) {
+  char why[64];
+  std::snprintf(why, sizeof why, "crash 0x%08lx", e->ExceptionRecord->ExceptionCode);
+  endRun(why);
+}
+
+std::string shown(const Item& v) {
+  if (v.isString()) {
+    std::string s = v.len() > 12 ? v.str().substr(0, 12) + "..." : v.str();
+    for (char& c : s)
+      if (c < ' ') c = '?';
+    return "\"" + s + "\"(" + std::to_string(v.len()) + ")";
+  }
+  if (v.isNumeric()) return std::to_string(v.num());
+  if (v.isLogical()) return v.log() ? ".T." : ".F.";
+  return v.valType();
+}
+
+class Sweep {
+public:
+  Sweep() : random_(kSeed) {
+    live_ = newWindow();
+    stale_ = newWindow();
+    DestroyWindow(stale_);
+  }
+  ~Sweep() {
+    if (IsWindow(live_)) DestroyWindow(live_);
+  }
+
+  // A value of any kind for one argument position.
+  Item argument() {
+    switch (random_() % 22) {
+      case 0: return Item();
+      case 1: return true;
+      case 2: return 0;
+      case 3: return -1;
+      case 4: return 1;
+      case 5: return 2147483647;
+      case 6: return std::int64_t(4294967295u);
+      case 7: return 1e300;
+      case 8: return -1e300;
+      case 9: return std::int64_t(random_() % 2000);
+      case 10: return "";
+      case 11: return std::string("a\0b\0", 4);
+      case 12: return std::string(70000, 'x');
+      case 13: return "sweep.txt";
+      case 14: return Item::array({1, "a", Item()});
+      case 15: return Item::array();
+      case 16: return block([](const Item& x) { return x; });
+      case 17: return errorNew();
+      case 18:
+        if (!IsWindow(live_)) live_ = newWindow();
+        return std::int64_t(reinterpret_cast<std::intptr_t>(live_));
+      case 19: return std::int64_t(reinterpret_cast<std::intptr_t>(stale_));
+      case 20: return std::int64_t(reinterpret_cast<std::intptr_t>(GetStockObject(WHITE_BRUSH)));
+      default: return Item::date(2460000);
+    }
+  }
+
+  void call(Symbol& fn) {
+    std::vector<Item> args(random_() % 6);
+    for (Item& a : args) a = argument();
+    current.what = fn.name + "(";
+    for (std::size_t i = 0; i < args.size(); ++i) current.what += (i ? ", " : "") + shown(args[i]);
+    current.what += ")";
+    installErrorBlock();
+    current.startedAt = GetTickCount() | 1;
+    try {
+      sequence([&] { callv(fn, args.data(), int(args.size())); }, [](const Item&) {});
+    } catch (const std::exception& e) {
+      escaped_.push_back(current.what + ": " + e.what());
+    } catch (...) {
+      escaped_.push_back(current.what);
+    }
+    current.startedAt = 0;
+    test::pumpPending();
+  }
+
+  const std::vector<std::string>& escaped() const { return escaped_; }
+
+private:
+  static HWND newWindow() {
+    return CreateWindowExA(0, "STATIC", "sweep", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+  }
+  // Every error leaves the call it was raised in; functions may have put
+  // another block in place.
+  static void installErrorBlock() {
+    setErrorBlock(block([](const Item& e) -> Item { breakWith(e); }));
+  }
+
+  std::mt19937 random_;
+  HWND live_, stale_;
+  std::vector<std::string> escaped_;
+};
+
+TEST(NativeSweep, EveryFunctionTakesRandomArgumentsWithoutCrashOrHang) {
+  std::printf("native sweep: seed %u, %d calls a function\n", kSeed, kCallsPerFunction);
+  namespace fs = std::filesystem;
+  fs::path home = fs::temp_directory_path() / "corvane-sweep";
+  fs::create_directories(home);
+  fs::current_path(home);  // files the calls create stay here
+  Settings settingsBefore = settings();
+
+  SetUnhandledExceptionFilter(onCrash);
+  test::DialogAnswerer boxes(IDCANCEL);
+  std::atomic<bool> done{false};
+  std::thread watchdog([&done] {
+    while (!done) {
+      DWORD started = current.startedAt;
+      if (started && std::int32_t(GetTickCount() - started) > std::int32_t(kWatchdogMs))
+        endRun("hang");
+      Sleep(50);
+    }
+  });
+
+  int called = 0;
+  {
+    Sweep sweep;
+    for (Symbol* fn : registeredFunctions()) {
+      if (skipped.count(fn->name)) continue;
+      for (int i = 0; i < kCallsPerFunction; ++i) {
+        sweep.call(*fn);
+        fs::current_path(home);
+        settings() = settingsBefore;
+      }
+      ++called;
+    }
+    for (const std::string& e : sweep.escaped()) ADD_FAILURE() << "exception escaped " << e;
+  }
+  callByName("DBCLOSEALL", {});
+  done = true;
+  watchdog.join();
+  std::printf("native sweep: %d functions called, %zu skipped\n", called, skipped.size());
+  EXPECT_GT(called, 100);
+}
+
+}  // namespace
+}  // namespace cz
