@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(read.isNumeric(), "VAL answered no number", text);
   Item number = in.flag() ? read : in.number();
   // Mostly ordinary widths and decimals, so that the formatting itself is explored.
-  auto size = [&in] { return in.flag() ? in.number() : Item(std::int64_t(in.byte() % 40)); };
-  Item width = size(), decimals = size();
+  auto ordinary = [&in] { return in.flag() ? in.number() : Item(std::int64_t(in.byte() % 40)); };
+  Item width = ordinary(), decimals = ordinary();
 
   Item shown = fuzz::attempt("STR", {number});
   fuzz::check(shown.isString(), "STR answered no text");
