@@ -28,12 +28,16 @@ struct Counts {
   std::vector<std::string> tracked;  // the tracker's entries
 };
 
-// The entries of the tracker's listing: every line but the closing rule.
+// The entries of the tracker's listing ("TYPE,handle,calls"), without the
+// time each line is stamped with.
 std::vector<std::string> trackedEntries() {
   std::vector<std::string> entries;
   std::istringstream listing(graphics::trackerListing());
-  for (std::string line; std::getline(listing, line);)
-    if (line.find("=====") == std::string::npos) entries.push_back(line);
+  for (std::string line; std::getline(listing, line);) {
+    std::size_t stamp = line.find(": ");
+    std::string entry = stamp == std::string::npos ? line : line.substr(stamp + 2);
+    if (entry.find(',') != std::string::npos) entries.push_back(entry);
+  }
   return entries;
 }
 
