@@ -7,8 +7,7 @@ using namespace cz;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::freshRun();
   fuzz::Input in(data, size);
-  settings().fixed = in.flag();
-  settings().decimals = in.pick(20);
+  fuzz::numberSettings(in);
 
   std::string text = in.text(80);
   Item read = fuzz::attempt("VAL", {text});

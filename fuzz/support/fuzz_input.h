@@ -115,6 +115,12 @@ inline void freshRun() {
   settings() = defaults;
 }
 
+// SET FIXED and SET DECIMALS as the input chooses.
+inline void numberSettings(Input& in) {
+  settings().fixed = in.flag();
+  settings().decimals = int(in.pick(20));
+}
+
 // Calls fn; an error raised through the error block answers NIL.
 inline Item attempt(const char* fn, std::span<const Item> args) {
   Item result;

@@ -8,8 +8,7 @@ using namespace cz;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::freshRun();
   fuzz::Input in(data, size);
-  settings().fixed = in.flag();
-  settings().decimals = in.pick(20);
+  fuzz::numberSettings(in);
   static const char* const formats[] = {"mm/dd/yy", "dd.mm.yyyy", "yyyy-mm-dd", "ddmmyy"};
   settings().dateFormat = formats[in.pick(4)];
 
