@@ -150,8 +150,8 @@ std::string Frame::name() const {
 Frame* currentFrame() { return topFrame; }
 
 Frame* frameAbove(Frame* from, int level) {
-  while (from && level-- > 0) from = from->caller();
-  return level < 0 ? from : nullptr;
+  for (; from && level > 0; --level) from = from->caller();
+  return from;
 }
 
 Item callv(Symbol& fn, Item* argv, int argc, unsigned line) {

@@ -98,18 +98,21 @@ void mergeSort(std::vector<Item>& v, Less less) {
 }  // namespace
 
 // ARRAY(nDim1, [nDim2, ...]): nested arrays of NIL.  All the dimensions
-// together hold no more elements than the size limit.
+// together stay within the size limit, where each nested array counts as
+// much as the elements its own memory would hold.
 CZ_FUNCTION(ARRAY) {
+  constexpr std::uint64_t kArrayCost = 8;
   if (f.pcount() == 0) return Item();
   std::vector<std::size_t> dims;
-  std::uint64_t elements = 1, total = 0;
+  std::uint64_t arrays = 1, total = 0;  // the arrays of this dimension
   for (int n = 1; n <= f.pcount(); ++n) {
     std::size_t dim;
     if (!f[n].isNumeric() || f[n].i64() < 0 || !readSize(f[n], dim))
       return argumentError(f, 1131, EG_BOUND);
-    elements *= dim;
-    total += elements;
+    std::uint64_t elements = arrays * dim;
+    total += (n > 1 ? arrays * kArrayCost : 0) + elements;
     if (!withinSizeLimit(total)) return argumentError(f, 1131, EG_BOUND);
+    arrays = elements;  // each becomes an array of the next dimension
     dims.push_back(dim);
   }
   struct Builder {
