@@ -1,7 +1,7 @@
 // Every registered function called with random argument counts and types:
 // NIL, numbers at the edges, texts with zero bytes, empty and long ones,
-// arrays, blocks, objects and window handles that are 0, live, stale or of
-// the wrong kind.  Each call runs in a guarded frame: an error raised
+// arrays, blocks, objects (library windows and fonts never created among
+// them) and window handles that are 0, live, stale or of the wrong kind.  Each call runs in a guarded frame: an error raised
 // through the error block is a pass; a crash or a call that does not come
 // back within the watchdog's time ends the run with the function and its
 // arguments.  Modal boxes are answered with Cancel.
@@ -9,8 +9,8 @@
 #include <windows.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -43,7 +43,11 @@ const std::map<std::string, const char*> skipped = {
     {"THUNKCALLDLL", "calls the function at the address given"},
 };
 
-constexpr std::uint32_t kSeed = 20261226;
+// The fixed seed, so that runs repeat; CORVANE_SWEEP_SEED tries another.
+std::uint32_t sweepSeed() {
+  const char* other = std::getenv("CORVANE_SWEEP_SEED");
+  return other ? std::uint32_t(std::strtoul(other, nullptr, 10)) : 20261226u;
+}
 constexpr int kCallsPerFunction = 24;
 constexpr DWORD kWatchdogMs = 10000;
 
@@ -80,7 +84,7 @@ std::string shown(const Item& v) {
 
 class Sweep {
 public:
-  Sweep() : random_(kSeed) {
+  explicit Sweep(std::uint32_t seed) : random_(seed) {
     live_ = newWindow();
     stale_ = newWindow();
     DestroyWindow(stale_);
@@ -91,7 +95,7 @@ public:
 
   // A value of any kind for one argument position.
   Item argument() {
-    switch (random_() % 22) {
+    switch (random_() % 24) {
       case 0: return Item();
       case 1: return true;
       case 2: return 0;
@@ -115,6 +119,8 @@ public:
         return std::int64_t(reinterpret_cast<std::intptr_t>(live_));
       case 19: return std::int64_t(reinterpret_cast<std::intptr_t>(stale_));
       case 20: return std::int64_t(reinterpret_cast<std::intptr_t>(GetStockObject(WHITE_BRUSH)));
+      case 21: return callByName("TWINDOW", {});  // an object of the library, never created
+      case 22: return callByName("TFONT", {});
       default: return Item::date(2460000);
     }
   }
@@ -157,7 +163,8 @@ private:
 };
 
 TEST(NativeSweep, EveryFunctionTakesRandomArgumentsWithoutCrashOrHang) {
-  std::printf("native sweep: seed %u, %d calls a function\n", kSeed, kCallsPerFunction);
+  const std::uint32_t seed = sweepSeed();
+  std::printf("native sweep: seed %u, %d calls a function\n", seed, kCallsPerFunction);
   namespace fs = std::filesystem;
   fs::path home = fs::temp_directory_path() / "corvane-sweep";
   fs::create_directories(home);
@@ -178,7 +185,7 @@ TEST(NativeSweep, EveryFunctionTakesRandomArgumentsWithoutCrashOrHang) {
 
   int called = 0;
   {
-    Sweep sweep;
+    Sweep sweep(seed);
     for (Symbol* fn : registeredFunctions()) {
       if (skipped.count(fn->name)) continue;
       for (int i = 0; i < kCallsPerFunction; ++i) {
