@@ -27,9 +27,11 @@ pids=()
 names=()
 run_target() {
     local target=$1 corpus="$out/corpus/$1" findings="$out/findings/$1/"
+    local seeds=("$root/fuzz/$target/corpus")
+    [[ -d $root/fuzz/$target/crashes ]] && seeds+=("$root/fuzz/$target/crashes")
     mkdir -p "$corpus" "$findings"
     "$out/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -print_funcs=0 \
-        -artifact_prefix="$findings" "$corpus" "$root/fuzz/$target/corpus" >"$out/$target.log" 2>&1
+        -artifact_prefix="$findings" "$corpus" "${seeds[@]}" >"$out/$target.log" 2>&1
 }
 
 failed=()

@@ -33,12 +33,14 @@ const std::map<std::string, const char*> skipped = {
     {"WAITMESSAGE", "blocks until a message arrives"},
     {"SLEEPMS", "sleeps as long as it is asked"},
     {"RUNANDWAIT", "waits for the program it starts to end"},
+    {"TYPEKEYS", "types as a person would, a key at a time, into whatever has the focus"},
     // These call the code at an address they are given, or install it as a
     // window procedure: a random address is a jump into nowhere by design.
     {"CALLWINDOWPROC", "calls the procedure at the address given"},
     {"SETWINDOWLONG", "installs a window procedure at the address given"},
     {"SETCLASSLONG", "installs a class procedure at the address given"},
     {"XCHANGEPROC", "installs a window procedure at the address given"},
+    {"RESTPROC", "installs a window procedure at the address given"},
     {"CZCALLDLL", "calls the function at the address given"},
     {"THUNKCALLDLL", "calls the function at the address given"},
 };
@@ -126,10 +128,14 @@ public:
   }
 
   void call(Symbol& fn) {
-    std::vector<Item> args(random_() % 6);
-    for (Item& a : args) a = argument();
+    std::vector<Item> values(random_() % 6), args(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      values[i] = argument();
+      // Some are passed by reference, as @var, for natives that write them.
+      args[i] = random_() % 4 == 0 ? Item::ref(values[i]) : values[i];
+    }
     current.what = fn.name + "(";
-    for (std::size_t i = 0; i < args.size(); ++i) current.what += (i ? ", " : "") + shown(args[i]);
+    for (std::size_t i = 0; i < args.size(); ++i) current.what += (i ? ", " : "") + std::string(args[i].isByRef() ? "@" : "") + shown(args[i]);
     current.what += ")";
     installErrorBlock();
     current.startedAt = GetTickCount() | 1;
