@@ -51,10 +51,6 @@ void registerFunction(std::string_view name, NativeFn fn, bool weak) {
   sym.weak = weak;
 }
 
-}  // namespace cz
-
-namespace cz {
-
 std::vector<Symbol*> registeredFunctions() {
   std::vector<Symbol*> functions;
   for (Symbol& sym : table().symbols)
