@@ -33,6 +33,8 @@ Symbol* findSymbol(std::string_view name);  // null when never interned
 // a strong one replaces a weak one; two strong ones under one name are a
 // link-time mistake and abort at start-up.
 void registerFunction(std::string_view name, NativeFn fn, bool weak = false);
+// Every symbol that has a function registered, in the order interned.
+std::vector<Symbol*> registeredFunctions();
 
 template <std::size_t N>
 struct FixedString {

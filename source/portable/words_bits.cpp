@@ -1,9 +1,7 @@
 // Natives over numbers as 32-bit values: signed words and bytes of message
-// parameters, bitwise logic, hexadecimal forms, and raw memory access for
-// structures handed to DLL functions.
+// parameters, bitwise logic and hexadecimal forms.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "corvane/runtime.h"
@@ -12,16 +10,6 @@ namespace cz::win {
 namespace {
 
 std::uint32_t bits(const Item& n) { return std::uint32_t(n.nl()); }
-
-// An address given as a number (0, and anything not a number, is none), and
-// an address answered as one.
-template <class P>
-P address(const Item& n) {
-  return reinterpret_cast<P>(static_cast<std::uintptr_t>(n.i64()));
-}
-Item addressItem(const void* p) {
-  return Item(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p)));
-}
 
 template <class Op>
 Item fold(const Frame& f, std::uint32_t start, Op op) {
@@ -69,39 +57,5 @@ CZ_FUNCTION(NTOINT) { return f[1].nl(); }
 
 CZ_FUNCTION(WORDTOHEX) { return hex(bits(f[1]) & 0xFFFF, 4); }
 CZ_FUNCTION(LONGTOHEX) { return hex(bits(f[1]), 8); }
-
-// Raw memory at addresses given as numbers.  Address 0 reads as 0 and is
-// never written.
-CZ_FUNCTION(PEEKWORD) {
-  auto* at = address<const unsigned char*>(f[1]);
-  if (!at) return 0;
-  std::uint16_t word;
-  std::memcpy(&word, at, sizeof word);
-  return int(word);
-}
-
-// MEMBYTE(nIndex, nAddress, [nValue]): the byte at nAddress + nIndex - 1, or
-// with nValue, writes it there.
-CZ_FUNCTION(MEMBYTE) {
-  auto* base = address<unsigned char*>(f[2]);
-  if (!base) return f.pcount() >= 3 ? Item() : Item(0);
-  unsigned char* at = base + (f[1].nl() - 1);
-  if (f.pcount() >= 3) {
-    *at = static_cast<unsigned char>(bits(f[3]));
-    return Item();
-  }
-  return int(*at);
-}
-
-// MEMCOPYTEXT(nFrom, nTo): copies over the zero-terminated text at nTo as
-// many bytes as it has; answers nFrom advanced by that count.
-CZ_FUNCTION(MEMCOPYTEXT) {
-  auto* from = address<const char*>(f[1]);
-  auto* to = address<char*>(f[2]);
-  if (!from || !to) return f[1].nl();
-  std::size_t n = std::strlen(to);
-  std::memcpy(to, from, n);
-  return addressItem(from + n);
-}
 
 }  // namespace cz::win

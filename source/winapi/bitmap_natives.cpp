@@ -1,6 +1,9 @@
 // Bitmaps for xBase code: BMP files, bitmap resources, BMP files held in
 // strings and the built-in images.  Every bitmap made here is reported to the
 // resource tracker with "BMP".
+#include <algorithm>
+#include <cstdint>
+
 #include "../portable/dib_layout.h"
 #include "bitmaps.h"
 #include "library_images.h"
@@ -98,10 +101,33 @@ CZ_FUNCTION(NBMPHEIGHT) {
 }
 
 // Not reported: its bits come from the external image library.
+// CREATEDIBITMAP(hDC, nHeader, nInit, nBits, nInfo, nUsage): the structures
+// and rows are addresses a program hands over; each must hold what the call
+// reads, or the answer is 0.
 CZ_FUNCTION(CREATEDIBITMAP) {
-  return handleItem(CreateDIBitmap(handle<HDC>(f[1]), handle<const BITMAPINFOHEADER*>(f[2]),
-                                   DWORD(f[3].nl()), handle<const void*>(f[4]),
-                                   handle<const BITMAPINFO*>(f[5]), UINT(f[6].nl())));
+  auto* header = structureAt<const BITMAPINFOHEADER>(f[2]);
+  auto* info = structureAt<const BITMAPINFOHEADER>(f[5]);
+  const void* bits = handle<const void*>(f[4]);
+  DWORD init = DWORD(f[3].nl());
+  if ((f[2].nl() && !header) || (f[5].nl() && !info)) return 0;
+  if (init & CBM_INIT) {
+    if (!info || !bits || info->biSize < sizeof(BITMAPINFOHEADER) ||
+        !accessibleMemory(info, info->biSize))
+      return 0;
+    const BITMAPINFOHEADER& h = *info;
+    std::uint64_t rows = h.biHeight < 0 ? -std::int64_t(h.biHeight) : h.biHeight;
+    std::uint64_t rowBytes = (std::uint64_t(std::max<LONG>(h.biWidth, 0)) * h.biBitCount + 31) / 32 * 4;
+    bool rle = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
+    std::uint64_t image = rle ? h.biSizeImage : rowBytes * rows;
+    std::uint64_t colours = h.biClrUsed ? h.biClrUsed : h.biBitCount <= 8 ? 1u << h.biBitCount : 0;
+    std::uint64_t table =
+        h.biSize + (h.biCompression == BI_BITFIELDS && h.biSize == 40 ? 12 : 0) + colours * 4;
+    if (image > SIZE_MAX || table > SIZE_MAX || !accessibleMemory(info, std::size_t(table)) ||
+        !accessibleMemory(bits, std::size_t(image)))
+      return 0;
+  }
+  return handleItem(CreateDIBitmap(handle<HDC>(f[1]), header, init, bits,
+                                   reinterpret_cast<const BITMAPINFO*>(info), UINT(f[6].nl())));
 }
 
 // .T. when a 32-bit bitmap on a 32-bit screen has a pixel whose alpha byte is

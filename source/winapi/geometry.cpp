@@ -112,7 +112,8 @@ CZ_NATIVE_ENTERS_WINDOWS(BRINGWINDOWTOTOP) { return BringWindowToTop(handle(f[1]
 // Writes the numeric elements of aValues into the MINMAXINFO at pMinMaxInfo:
 // maximised size and position, minimum and maximum tracking sizes.
 CZ_FUNCTION(SETMINMAX) {
-  auto* info = handle<MINMAXINFO*>(f[1]);
+  auto* info = structureAt<MINMAXINFO>(f[1]);
+  if (!info) return 0;
   const Item& values = f[2];
   LONG* fields[] = {&info->ptMaxSize.x,      &info->ptMaxSize.y,
                     &info->ptMaxPosition.x,  &info->ptMaxPosition.y,

@@ -23,10 +23,13 @@ const char* keptText(std::string_view text) {
 }
 
 // The content argument of APPENDMENU, INSERTMENU and MODIFYMENU: a text, or
-// the number of a bitmap handle.
+// the number of a bitmap handle or of owner-drawn item data.  A number given
+// for a text item would be read as an address: it stands for no text.
 LPCSTR contentOf(const Item& v, UINT flags) {
-  if (!v.isString()) return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(v.nl()));
-  return (flags & MF_OWNERDRAW) ? keptText(v.sv()) : v.c_str();
+  if (v.isString()) return (flags & MF_OWNERDRAW) ? keptText(v.sv()) : v.c_str();
+  if (flags & (MF_BITMAP | MF_OWNERDRAW))
+    return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(v.nl()));
+  return (flags & MF_SEPARATOR) ? nullptr : "";
 }
 
 // Owner-drawn items keep their text for GETMENUSTRING as well.

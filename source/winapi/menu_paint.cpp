@@ -115,7 +115,7 @@ void drawEmbossed(HDC hDC, const RECT& r) {
 // in system colours.  The image box and the highlight are placed from the
 // item's left edge, so items of a second column look as those of the first.
 CZ_FUNCTION(MENUDRAWITEM) {
-  auto* dis = handle<DRAWITEMSTRUCT*>(f[1]);
+  auto* dis = structureAt<DRAWITEMSTRUCT>(f[1]);
   if (!dis) return Item();
   const Prompt prompt = promptOf(f[2].sv());
   HBITMAP bitmap = handle<HBITMAP>(f[4]);
@@ -169,7 +169,7 @@ CZ_FUNCTION(MENUDRAWITEM) {
 // item of the bar hMenuBar paints the bar's background; the last one carries
 // it on to the edge of hWnd's client area.
 CZ_FUNCTION(MENUDRAW2007) {
-  auto* dis = handle<DRAWITEMSTRUCT*>(f[1]);
+  auto* dis = structureAt<DRAWITEMSTRUCT>(f[1]);
   if (!dis) return Item();
   const Prompt prompt = promptOf(f[2].sv());
   HBITMAP bitmap = handle<HBITMAP>(f[4]);
@@ -243,7 +243,7 @@ CZ_FUNCTION(MENUDRAW2007) {
 
 // MENUMEASUREITEM(pMeasureItem, nWidth, lSeparator)
 CZ_FUNCTION(MENUMEASUREITEM) {
-  if (auto* mis = handle<MEASUREITEMSTRUCT*>(f[1])) {
+  if (auto* mis = structureAt<MEASUREITEMSTRUCT>(f[1])) {
     mis->itemWidth = static_cast<UINT>(f[2].nl());
     mis->itemHeight = f[3].log() ? 10 : GetSystemMetrics(SM_CYMENU);
   }
@@ -268,28 +268,28 @@ CZ_FUNCTION(MITEMS2007) {
 }
 
 CZ_FUNCTION(GETMEAITEM) {
-  auto* mis = handle<MEASUREITEMSTRUCT*>(f[1]);
+  auto* mis = structureAt<MEASUREITEMSTRUCT>(f[1]);
   return mis ? Item(static_cast<std::int64_t>(mis->itemID)) : Item();
 }
 
 CZ_FUNCTION(GETDRAWITEM) {
-  auto* dis = handle<DRAWITEMSTRUCT*>(f[1]);
+  auto* dis = structureAt<DRAWITEMSTRUCT>(f[1]);
   return dis ? Item(static_cast<std::int64_t>(dis->itemID)) : Item();
 }
 
 CZ_FUNCTION(GETDRAWMENU) {
-  auto* dis = handle<DRAWITEMSTRUCT*>(f[1]);
+  auto* dis = structureAt<DRAWITEMSTRUCT>(f[1]);
   return dis ? handleItem(dis->hwndItem) : Item();
 }
 
 // Both structures begin with CtlType.
 CZ_FUNCTION(ISMENUITEM) {
-  auto* ctlType = handle<const UINT*>(f[1]);
+  auto* ctlType = structureAt<const UINT>(f[1]);
   return ctlType ? Item(*ctlType == ODT_MENU) : Item();
 }
 
 CZ_FUNCTION(ISSEPARATOR) {
-  auto* dis = handle<DRAWITEMSTRUCT*>(f[1]);
+  auto* dis = structureAt<DRAWITEMSTRUCT>(f[1]);
   if (!dis) return Item();
   return (itemType(reinterpret_cast<HMENU>(dis->hwndItem), dis->itemID) & MFT_SEPARATOR) != 0;
 }
@@ -297,7 +297,7 @@ CZ_FUNCTION(ISSEPARATOR) {
 // While measuring Windows names no menu: the item data that MITEMS2007 set
 // does.
 CZ_FUNCTION(ISMISEPARATOR) {
-  auto* mis = handle<MEASUREITEMSTRUCT*>(f[1]);
+  auto* mis = structureAt<MEASUREITEMSTRUCT>(f[1]);
   if (!mis) return Item();
   if (!mis->itemData) return false;
   return (itemType(reinterpret_cast<HMENU>(mis->itemData), mis->itemID) & MFT_SEPARATOR) != 0;
@@ -305,7 +305,7 @@ CZ_FUNCTION(ISMISEPARATOR) {
 
 // MISTEXT(pDrawItem): the item's text, at most 99 characters.
 CZ_FUNCTION(MISTEXT) {
-  auto* dis = handle<DRAWITEMSTRUCT*>(f[1]);
+  auto* dis = structureAt<DRAWITEMSTRUCT>(f[1]);
   if (!dis) return Item();
   char buffer[101] = {};
   MENUITEMINFOA info{};

@@ -33,6 +33,19 @@ inline WPARAM wparam(const Item& v) {
 }
 inline LPARAM lparam(const Item& v) { return static_cast<LPARAM>(v.nl()); }
 
+// Whether n bytes from p are committed memory that may be read (or written):
+// natives that take a structure or raw memory by address check it, so that
+// an address a program got wrong answers nothing instead of ending it.
+bool accessibleMemory(const void* p, std::size_t n, bool write = false);
+
+// The structure at the address a number holds; null for 0 and for memory
+// that may not be read (or written, for a structure the native fills).
+template <class T>
+T* structureAt(const Item& address) {
+  auto* p = handle<T*>(address);
+  return p && accessibleMemory(p, sizeof(T), !std::is_const_v<T>) ? p : nullptr;
+}
+
 // The program instance (GetModuleHandle(NULL)), fetched once.
 HINSTANCE appInstance();
 

@@ -16,16 +16,40 @@ CZ_NATIVE_ENTERS_WINDOWS(SETWINDOWWORD) {
   return int(WORD(SetWindowWord(handle(f[1]), f[2].ni(), static_cast<WORD>(f[3].nl()))));
 }
 
+namespace {
+
+// Whether index names a value of the window's class that is `size` bytes
+// wide: one of the GCL_ and GCW_ values, or extra class bytes the class
+// has.  Wine ends the program for some indices that name neither.
+bool classIndex(HWND hWnd, int index, int size) {
+  switch (index) {
+    case GCL_MENUNAME: case GCL_HBRBACKGROUND: case GCL_HCURSOR: case GCL_HICON:
+    case GCL_HMODULE: case GCL_CBWNDEXTRA: case GCL_CBCLSEXTRA: case GCL_WNDPROC:
+    case GCL_STYLE: case GCW_ATOM: case GCL_HICONSM:
+      return true;
+    default:
+      return index >= 0 && std::int64_t(index) + size <= std::int64_t(GetClassLongA(hWnd, GCL_CBCLSEXTRA));
+  }
+}
+
+}  // namespace
+
 CZ_FUNCTION(GETCLASSLONG) {
-  return Item(static_cast<std::int64_t>(GetClassLongA(handle(f[1]), f[2].ni())));
+  HWND hWnd = handle(f[1]);
+  if (!classIndex(hWnd, f[2].ni(), 4)) return Item(std::int64_t(0));
+  return Item(static_cast<std::int64_t>(GetClassLongA(hWnd, f[2].ni())));
 }
 
 CZ_FUNCTION(SETCLASSLONG) {
-  return Item(static_cast<std::int64_t>(SetClassLongA(handle(f[1]), f[2].ni(), f[3].nl())));
+  HWND hWnd = handle(f[1]);
+  if (!classIndex(hWnd, f[2].ni(), 4)) return Item(std::int64_t(0));
+  return Item(static_cast<std::int64_t>(SetClassLongA(hWnd, f[2].ni(), f[3].nl())));
 }
 
 CZ_FUNCTION(SETCLASSWORD) {
-  return int(WORD(SetClassWord(handle(f[1]), f[2].ni(), static_cast<WORD>(f[3].nl()))));
+  HWND hWnd = handle(f[1]);
+  if (!classIndex(hWnd, f[2].ni(), 2)) return 0;
+  return int(WORD(SetClassWord(hWnd, f[2].ni(), static_cast<WORD>(f[3].nl()))));
 }
 
 CZ_FUNCTION(WNDSTYLEBIT0) { return (GetWindowLongA(handle(f[1]), GWL_STYLE) & 1) != 0; }

@@ -84,7 +84,7 @@ CZ_NATIVE_ENTERS_WINDOWS(TRANSLATEACCELERATOR) {
 
 namespace {
 
-const NMHDR* header(const Item& address) { return handle<const NMHDR*>(address); }
+const NMHDR* header(const Item& address) { return structureAt<const NMHDR>(address); }
 
 }  // namespace
 

@@ -308,6 +308,10 @@ TEST(MenuNatives, BadHandlesAnswerEmptyAndTextsStayInTheirBuffers) {
   ASSERT_TRUE(call("APPENDMENU"_f, std::int64_t(uintptr_t(h)), 0, 20001, longText).log());
   EXPECT_EQ(call("GETMENUSTRING"_f, std::int64_t(uintptr_t(h)), 0, MF_BYPOSITION).str(),
             std::string(199, 'w'));
+  // A number where a text item's prompt belongs is no address to read: the
+  // item has no text.
+  ASSERT_TRUE(call("APPENDMENU"_f, std::int64_t(uintptr_t(h)), MF_STRING, 20002, 0x10).log());
+  EXPECT_EQ(call("GETMENUSTRING"_f, std::int64_t(uintptr_t(h)), 1, MF_BYPOSITION).str(), "");
   DestroyMenu(h);
 }
 

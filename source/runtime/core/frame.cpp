@@ -1,5 +1,8 @@
 #include "corvane/frame.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "corvane/classes.h"
 #include "corvane/errors.h"
 
@@ -41,11 +44,40 @@ Item noMethod(const Item& receiver, Symbol& msg, Item* argv, int argc) {
   return raiseSubstitute(std::move(e));
 }
 
+// What the standard library throws (no memory, a length beyond what a
+// container holds, an index out of range ...) becomes a run-time error of
+// the call in whose frame it was thrown; the error block's answer is the
+// call's result.
+Item libraryException(const Frame& frame, const std::exception& thrown) {
+  ErrorInfo e;
+  if (dynamic_cast<const std::bad_alloc*>(&thrown))
+    e.genCode = EG_MEM;
+  else if (dynamic_cast<const std::length_error*>(&thrown))
+    e.genCode = EG_STROVERFLOW;
+  else if (dynamic_cast<const std::out_of_range*>(&thrown))
+    e.genCode = EG_BOUND;
+  else
+    e.genCode = EG_ARG;
+  e.operation = frame.symbol() ? frame.symbol()->name : frame.name();
+  e.description = genCodeDescription(e.genCode) + " (" + thrown.what() + ")";
+  e.args = argumentArray(nullptr, frame.params().data(), frame.pcount());
+  return raiseSubstitute(std::move(e));
+}
+
+template <class Body>
+Item guarded(const Frame& frame, Body body) {
+  try {
+    return body();
+  } catch (const std::exception& thrown) {
+    return libraryException(frame, thrown);
+  }
+}
+
 Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
                unsigned line) {
   Frame frame(FrameKind::Method, m.symbol, m.owner, self, argv, argc, line);
   switch (m.kind) {
-    case MethodKind::Method: return m.fn(frame);
+    case MethodKind::Method: return guarded(frame, [&] { return m.fn(frame); });
     case MethodKind::Virtual: return Item();
     case MethodKind::DataGet: return self.arrayData()->items[m.index - 1];
     case MethodKind::DataSet: {
@@ -117,14 +149,14 @@ std::string Frame::name() const {
 Frame* currentFrame() { return topFrame; }
 
 Frame* frameAbove(Frame* from, int level) {
-  while (from && level-- > 0) from = from->caller();
-  return level < 0 ? from : nullptr;
+  for (; from && level > 0; --level) from = from->caller();
+  return from;
 }
 
 Item callv(Symbol& fn, Item* argv, int argc, unsigned line) {
   if (!fn.fn) return undefinedFunction(fn, argv, argc);
   Frame frame(FrameKind::Function, &fn, nullptr, nil(), argv, argc, line);
-  return fn.fn(frame);
+  return guarded(frame, [&] { return fn.fn(frame); });
 }
 
 Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
@@ -160,7 +192,7 @@ Item evalv(const Item& block, Item* argv, int argc, unsigned line) {
   Frame frame(FrameKind::Block, nullptr, nullptr, nil(), argv, argc, line);
   frame.definerSymbol = b->definerSymbol;
   frame.definerClass = b->definerClass;
-  return b->fn(*b, frame);
+  return guarded(frame, [&] { return b->fn(*b, frame); });
 }
 
 Item sendByName(const Item& receiver, std::string_view msg,

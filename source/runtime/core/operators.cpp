@@ -39,6 +39,18 @@ bool operatorCall(const Item& a, const char* op, const Item* b, Item& result) {
 
 Item fromDouble(double d, int decimals) { return Item::number(d, 0, decimals); }
 
+// A date moved by a number of days; a day beyond what a date holds raises
+// the numeric overflow error.
+Item movedDate(const Item& date, const Item& days, bool forward, int subCode, const char* op,
+               std::initializer_list<Item> operands) {
+  std::int64_t moved;
+  bool overflow = forward ? __builtin_add_overflow(std::int64_t(date.julian()), days.i64(), &moved)
+                          : __builtin_sub_overflow(std::int64_t(date.julian()), days.i64(), &moved);
+  if (overflow || moved < INT32_MIN || moved > INT32_MAX)
+    return operandError(EG_NUMOVERFLOW, subCode, op, operands);
+  return Item::date(std::int32_t(moved));
+}
+
 int maxDecimals(const Item& a, const Item& b) {
   return a.decimals() > b.decimals() ? a.decimals() : b.decimals();
 }
@@ -78,8 +90,8 @@ Item operator+(const Item& x, const Item& y) {
   }
   if (a.isNumeric() && b.isNumeric()) return fromDouble(a.num() + b.num(), maxDecimals(a, b));
   if (a.isString() && b.isString()) return a.str() + b.str();
-  if (a.isDate() && b.isNumeric()) return Item::date(a.julian() + std::int32_t(b.i64()));
-  if (a.isNumeric() && b.isDate()) return Item::date(b.julian() + std::int32_t(a.i64()));
+  if (a.isDate() && b.isNumeric()) return movedDate(a, b, true, 1081, "+", {a, b});
+  if (a.isNumeric() && b.isDate()) return movedDate(b, a, true, 1081, "+", {a, b});
   return argumentError(1081, "+", a, b);
 }
 
@@ -102,7 +114,7 @@ Item operator-(const Item& x, const Item& y) {
     return std::string(left.substr(0, keep)) + b.str() + std::string(left.size() - keep, ' ');
   }
   if (a.isDate() && b.isDate()) return std::int64_t(a.julian()) - b.julian();
-  if (a.isDate() && b.isNumeric()) return Item::date(a.julian() - std::int32_t(b.i64()));
+  if (a.isDate() && b.isNumeric()) return movedDate(a, b, false, 1082, "-", {a, b});
   return argumentError(1082, "-", a, b);
 }
 

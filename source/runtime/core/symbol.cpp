@@ -64,4 +64,11 @@ void noteCalledName(std::string_view name) { calledNameList().push_back(name); }
 
 const std::vector<std::string_view>& calledNames() { return calledNameList(); }
 
+std::vector<Symbol*> registeredFunctions() {
+  std::vector<Symbol*> functions;
+  for (Symbol& sym : table().symbols)
+    if (sym.fn) functions.push_back(&sym);
+  return functions;
+}
+
 }  // namespace cz

@@ -722,8 +722,10 @@ std::string DbfTable::storeMemo(std::string_view oldBlockField, std::string_view
                   fault(EG_WRITE, EDBF_WRITE, memo_->path()));
   unsigned char next[4];
   if (allocate) {
-    std::uint64_t free = memo_->read(0, next, sizeof next) ? get32(next) : 0;
-    at = std::max<std::uint64_t>({free, blocksFor(memo_->size()), 1});
+    // The header's next free block is not trusted: new blocks go at the end
+    // of the file, so a header that names a block far past it cannot make
+    // this write beyond the file.
+    at = std::max<std::uint64_t>(blocksFor(memo_->size()), 1);
     if (at + blocks > UINT32_MAX) throw fault(EG_LIMIT, EDBF_LIMITEXCEEDED, memo_->path());
     put32(next, std::uint32_t(at + blocks));
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "corvane/classes.h"
+#include "corvane/sizes.h"
 #include "arguments.h"
 
 namespace cz {
@@ -96,21 +97,33 @@ void mergeSort(std::vector<Item>& v, Less less) {
 
 }  // namespace
 
-// ARRAY(nDim1, [nDim2, ...]): nested arrays of NIL.
+// ARRAY(nDim1, [nDim2, ...]): nested arrays of NIL.  All the dimensions
+// together stay within the size limit, where each nested array counts as
+// much as the elements its own memory would hold.
 CZ_FUNCTION(ARRAY) {
+  constexpr std::uint64_t kArrayCost = 8;
   if (f.pcount() == 0) return Item();
-  for (int n = 1; n <= f.pcount(); ++n)
-    if (!f[n].isNumeric() || f[n].i64() < 0) return argumentError(f, 1131, EG_BOUND);
+  std::vector<std::size_t> dims;
+  std::uint64_t arrays = 1, total = 0;  // the arrays of this dimension
+  for (int n = 1; n <= f.pcount(); ++n) {
+    std::size_t dim;
+    if (!f[n].isNumeric() || f[n].i64() < 0 || !readSize(f[n], dim))
+      return argumentError(f, 1131, EG_BOUND);
+    std::uint64_t elements = arrays * dim;
+    total += (n > 1 ? arrays * kArrayCost : 0) + elements;
+    if (!withinSizeLimit(total)) return argumentError(f, 1131, EG_BOUND);
+    arrays = elements;  // each becomes an array of the next dimension
+    dims.push_back(dim);
+  }
   struct Builder {
-    static Item make(const Frame& f, int dim) {
-      std::size_t n = std::size_t(f[dim].i64());
-      Item a = Item::array(n);
-      if (dim < f.pcount())
-        for (std::size_t i = 1; i <= n; ++i) a[i] = make(f, dim + 1);
+    static Item make(const std::vector<std::size_t>& dims, std::size_t level) {
+      Item a = Item::array(dims[level]);
+      if (level + 1 < dims.size())
+        for (std::size_t i = 1; i <= dims[level]; ++i) a[i] = make(dims, level + 1);
       return a;
     }
   };
-  return Builder::make(f, 1);
+  return Builder::make(dims, 0);
 }
 
 CZ_FUNCTION(AADD) {
@@ -121,7 +134,9 @@ CZ_FUNCTION(AADD) {
 
 CZ_FUNCTION(ASIZE) {
   if (!f[1].isArray() || !f[2].isNumeric()) return argumentError(f, 2023);
-  f[1].resize(std::size_t(std::max<std::int64_t>(f[2].i64(), 0)));
+  std::size_t n;
+  if (!readSize(f[2], n)) return argumentError(f, 2023, EG_BOUND);
+  f[1].resize(n);
   return f[1];
 }
 

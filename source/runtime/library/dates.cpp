@@ -115,7 +115,9 @@ std::int32_t stampToDate(std::string_view stamp) {
   return julianFromYMD(parts[0], parts[1], parts[2]);
 }
 
-int dayOfWeek(std::int32_t julian) { return julian > 0 ? int((julian + 1) % 7) + 1 : 0; }
+int dayOfWeek(std::int32_t julian) {
+  return julian > 0 ? int((std::int64_t(julian) + 1) % 7) + 1 : 0;
+}
 
 std::string formatDate(std::int32_t julian, std::string_view format) {
   YearMonthDay d = ymdFromJulian(julian);

@@ -188,17 +188,21 @@ bool writeWhole(const char* name, std::string_view data) {
   return closeFile(h) == 0 && ok;
 }
 
+// A file name argument: a text without zero bytes.  A name that holds one
+// names no file (the system would read only the part before it).
+bool isFileName(const Item& v) { return v.isString() && v.sv().find('\0') == std::string_view::npos; }
+
 }  // namespace
 
 // FCREATE(cFile): creates (or empties) the file and opens it for reading
 // and writing.
 CZ_FUNCTION(FCREATE) {
-  if (!f[1].isString()) return -1;
+  if (!isFileName(f[1])) return -1;
   return openFile(f[1].c_str(), O_RDWR | O_CREAT | O_TRUNC, shareFlags(0));
 }
 
 CZ_FUNCTION(FOPEN) {
-  if (!f[1].isString()) return -1;
+  if (!isFileName(f[1])) return -1;
   int mode = f[2].ni();
   return openFile(f[1].c_str(), openFlags(mode), shareFlags(mode));
 }
@@ -236,11 +240,11 @@ CZ_FUNCTION(FSEEK) {
   return seekFile(f[1].ni(), f[2].i64(), whence);
 }
 
-CZ_FUNCTION(FERASE) { return f[1].isString() && removeFile(f[1].c_str()) == 0 ? 0 : -1; }
+CZ_FUNCTION(FERASE) { return isFileName(f[1]) && removeFile(f[1].c_str()) == 0 ? 0 : -1; }
 
 // FILE(cFileSpec): whether a file matches (wildcards allowed).
 CZ_FUNCTION(FILE) {
-  if (!f[1].isString() || f[1].len() == 0) return false;
+  if (!isFileName(f[1]) || f[1].len() == 0) return false;
   if (hasWildcard(f[1].sv())) return !findEntries(f[1].str(), "HS").empty();
   return isFile(f[1].c_str());
 }
@@ -248,7 +252,7 @@ CZ_FUNCTION(FILE) {
 // MEMOREAD(cFile): the whole file without one closing end-of-file byte
 // (26); the empty text when it cannot be read.
 CZ_FUNCTION(MEMOREAD) {
-  if (!f[1].isString()) return "";
+  if (!isFileName(f[1])) return "";
   bool ok;
   std::string data = readWhole(f[1].c_str(), ok);
   if (!ok) return "";
@@ -259,7 +263,7 @@ CZ_FUNCTION(MEMOREAD) {
 // MEMOWRIT(cFile, cText, [lWriteEof]): replaces the file by cText followed
 // (unless lWriteEof is .F.) by the end-of-file byte 26.
 CZ_FUNCTION(MEMOWRIT) {
-  if (!f[1].isString() || !f[2].isString()) return false;
+  if (!isFileName(f[1]) || !f[2].isString()) return false;
   std::string data = f[2].str();
   if (!f[3].isLogical() || f[3].log()) data += '\x1A';
   return writeWhole(f[1].c_str(), data);

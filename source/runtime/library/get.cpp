@@ -390,7 +390,11 @@ void startEditing(const Editor& e, const Item& value) {
   e.flag(G::minus, false);
   e.flag(G::lEdit, false);
   e.flag(G::clear, e.type() == 'N' || e.picture().has('K'));
-  e.moveTo(e.first());
+  // Without a place to edit the cursor stands nowhere, not where the last
+  // buffer had it.
+  int first = e.first();
+  e.moveTo(first);
+  if (first == 0) e.setPos(0);
 }
 
 // Shows the Get after a change; answers Self whatever Display answers.
@@ -440,7 +444,7 @@ Item cursorKey(const Item& self, Move move) {
 
 int wordLeft(const Editor& e) {
   std::string b = e.buffer();
-  int p = e.pos() - 1;
+  int p = std::min(e.pos(), e.length() + 1) - 1;  // nPos may have been set from outside
   while (p >= 1 && b[std::size_t(p - 1)] == ' ') --p;
   while (p >= 1 && b[std::size_t(p - 1)] != ' ') --p;
   int q = e.placeFrom(p + 1);
@@ -649,6 +653,7 @@ CZ_CLASS(Get, HBObject) {
     if (e.active() && f[1].isString()) {
       e.setBuffer(f[1].str());
       if (e.pos() > e.length() || !e.takesInput(e.pos())) e.placeCursor(std::max(e.pos(), 1));
+      redisplay(self);  // the part shown stays inside the new buffer
     }
     return f[1];
   });

@@ -1,6 +1,7 @@
 // Numeric functions of the run-time library.
 #include <cmath>
 
+#include "corvane/sizes.h"
 #include "corvane/str_val.h"
 #include "arguments.h"
 
@@ -47,7 +48,11 @@ CZ_FUNCTION(INT) {
 // rounds to tens, hundreds, ...
 CZ_FUNCTION(ROUND) {
   if (!f[1].isNumeric() || !f[2].isNumeric()) return argumentError(f, 1094);
-  int decimals = f[2].ni();
+  // The number of places either side of the point is a size.
+  double wanted = f[2].num();
+  std::size_t places;
+  if (!readSize(Item(std::fabs(wanted)), places)) return argumentError(f, 1094, EG_NUMOVERFLOW);
+  int decimals = wanted < 0 ? -int(places) : int(places);
   if (f[1].isInteger() && decimals >= 0) return f[1];
   return Item::number(roundHalfAway(f[1].num(), decimals), 0, decimals > 0 ? decimals : 0);
 }

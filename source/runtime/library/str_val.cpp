@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "corvane/settings.h"
+#include "corvane/sizes.h"
 #include "arguments.h"
 
 namespace cz {
@@ -78,7 +79,9 @@ std::string fixedText(double d, int decimals) {
 
 double roundHalfAway(double d, int decimals) {
   if (!std::isfinite(d) || d == 0.0) return d;
-  Decimal x = roundAt(decompose(d), decimals);
+  Decimal x = decompose(d);
+  if (long(x.point) + decimals >= long(x.digits.size())) return d;  // no digit to drop
+  x = roundAt(x, decimals);
   if (isZero(x)) return 0.0;
   std::string text = (x.negative ? "-0." : "0.") + x.digits + "e" + std::to_string(x.point);
   return std::strtod(text.c_str(), nullptr);
@@ -157,28 +160,34 @@ Item val(std::string_view text) {
 
 namespace {
 
+enum class StrArguments { Valid, NotNumbers, TooLarge };
+
 // The text of STR(nNumber, [nWidth], [nDecimals]): an explicit width without
-// decimals shows none; a width below 1 is the default 10.  False when an
-// argument is not a number.
-bool strArguments(const Frame& f, std::string& text) {
+// decimals shows none; a width below 1 is the default 10.
+StrArguments strArguments(const Frame& f, std::string& text) {
   for (int n = 1; n <= std::min(f.pcount(), 3); ++n)
-    if (!f[n].isNumeric()) return false;
-  if (f.pcount() == 0) return false;
+    if (!f[n].isNumeric()) return StrArguments::NotNumbers;
+  if (f.pcount() == 0) return StrArguments::NotNumbers;
   if (f.pcount() < 2) {
     text = str(f[1]);
   } else {
-    int width = f[2].ni() < 1 ? 10 : f[2].ni();
-    int decimals = f.pcount() >= 3 && f[3].ni() > 0 ? f[3].ni() : 0;
-    text = formatNumber(f[1], width, decimals);
+    std::size_t width, decimals;
+    if (!readSize(f[2], width) || !readSize(f[3], decimals)) return StrArguments::TooLarge;
+    text = formatNumber(f[1], width ? int(width) : 10, int(decimals));
   }
-  return true;
+  return StrArguments::Valid;
+}
+
+Item strError(const Frame& f, StrArguments a, int subCode) {
+  return argumentError(f, subCode, a == StrArguments::TooLarge ? EG_STROVERFLOW : EG_ARG);
 }
 
 }  // namespace
 
 CZ_FUNCTION(STR) {
   std::string text;
-  if (!strArguments(f, text)) return argumentError(f, 1099);
+  if (StrArguments a = strArguments(f, text); a != StrArguments::Valid)
+    return strError(f, a, 1099);
   return text;
 }
 
@@ -190,7 +199,8 @@ CZ_FUNCTION(VAL) {
 // STRZERO: STR with the leading blanks as zeros and the sign in front.
 CZ_FUNCTION(STRZERO) {
   std::string text;
-  if (!strArguments(f, text)) return argumentError(f, 9999);
+  if (StrArguments a = strArguments(f, text); a != StrArguments::Valid)
+    return strError(f, a, 9999);
   std::size_t digits = text.find_first_not_of(' ');
   if (digits == std::string::npos || text[digits] == '*') return text;
   bool minus = text[digits] == '-';

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "corvane/dates.h"
+#include "corvane/sizes.h"
 #include "corvane/str_val.h"
 #include "corvane/text.h"
 #include "arguments.h"
@@ -71,10 +72,11 @@ bool padText(const Item& v, std::string& text) {
 
 enum class Pad { Right, Left, Centre };
 
-Item pad(const Frame& f, Pad side) {
+Item pad(const Frame& f, Pad side, int subCode) {
   std::string text;
-  if (!padText(f[1], text) || !f[2].isNumeric() || f[2].i64() <= 0) return "";
-  std::size_t width = std::size_t(std::min<std::int64_t>(f[2].i64(), INT32_MAX));
+  std::size_t width;
+  if (!readSize(f[2], width)) return argumentError(f, subCode, EG_STROVERFLOW);
+  if (!padText(f[1], text) || !f[2].isNumeric() || width == 0) return "";
   char fill = f[3].isString() && f[3].len() > 0 ? f[3].sv()[0] : ' ';
   if (text.size() >= width) return text.substr(0, width);
   std::size_t missing = width - text.size();
@@ -277,11 +279,11 @@ CZ_FUNCTION(STUFF) {
 
 CZ_FUNCTION(REPLICATE) {
   if (!f[1].isString() || !f[2].isNumeric()) return argumentError(f, 1106);
-  std::size_t times = nonNegative(f[2]);
+  std::size_t times;
   std::string_view s = f[1].sv();
-  if (times == 0 || s.empty()) return "";
-  if (times > std::string().max_size() / s.size() || times > UINT32_MAX / s.size())
+  if (!readSize(f[2], times) || (!s.empty() && !withinSizeLimit(std::uint64_t(times) * s.size())))
     return argumentError(f, 1234, EG_STROVERFLOW);
+  if (times == 0 || s.empty()) return "";
   std::string out;
   out.reserve(times * s.size());
   for (std::size_t i = 0; i < times; ++i) out += s;
@@ -290,12 +292,14 @@ CZ_FUNCTION(REPLICATE) {
 
 CZ_FUNCTION(SPACE) {
   if (!f[1].isNumeric()) return argumentError(f, 1105);
-  return std::string(nonNegative(f[1]), ' ');
+  std::size_t n;
+  if (!readSize(f[1], n)) return argumentError(f, 1233, EG_STROVERFLOW);
+  return std::string(n, ' ');
 }
 
-CZ_FUNCTION(PADR) { return pad(f, Pad::Right); }
-CZ_FUNCTION(PADL) { return pad(f, Pad::Left); }
-CZ_FUNCTION(PADC) { return pad(f, Pad::Centre); }
+CZ_FUNCTION(PADR) { return pad(f, Pad::Right, 1125); }
+CZ_FUNCTION(PADL) { return pad(f, Pad::Left, 1125); }
+CZ_FUNCTION(PADC) { return pad(f, Pad::Centre, 1125); }
 
 CZ_FUNCTION(CHR) {
   if (!f[1].isNumeric()) return argumentError(f, 1104);
