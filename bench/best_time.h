@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Nanoseconds per repetition of body, the best of seven rounds of n.  Each
+// Nanoseconds per repetition of body, the best of 15 rounds of n.  Each
 // repetition answers a number that is added up; a round whose sum is not
 // n * each did other work than it claims and ends the benchmark.
 template <class Body>
 double bestNsPer(Body&& body, int n, std::int64_t each) {
   double best = 1e300;
-  for (int round = 0; round < 7; ++round) {
+  for (int round = 0; round < 15; ++round) {
     std::int64_t sum = 0;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i) {

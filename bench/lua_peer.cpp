@@ -41,7 +41,7 @@ double LuaPeer::loopNsPer(const char* expression, int n, std::int64_t each) {
                       "local s = 0\nfor i = 1, n do s = s + " + expression + " end\nreturn s\n";
   if (luaL_loadstring(L_, chunk.c_str()) != LUA_OK) luaFailed(L_);
   double best = 1e300;
-  for (int round = 0; round < 7; ++round) {
+  for (int round = 0; round < 15; ++round) {
     lua_pushvalue(L_, -1);
     lua_pushinteger(L_, n);
     lua_getglobal(L_, "obj");

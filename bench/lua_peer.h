@@ -14,7 +14,7 @@ public:
   LuaPeer& operator=(const LuaPeer&) = delete;
 
   // Nanoseconds per evaluation of a Lua expression that answers `each`, as
-  // the body of a numeric for loop that adds the answers up, best of seven
+  // the body of a numeric for loop that adds the answers up, best of 15
   // rounds of n.  The loop's own cost (the same loop adding a constant) is
   // left out.
   double nsPer(const char* expression, int n, std::int64_t each);

@@ -29,7 +29,7 @@ namespace {
 [[gnu::noipa]] std::int64_t plainAdd(std::int64_t a, std::int64_t b) { return 1 + a + b; }
 [[gnu::noipa]] Item itemAdd(const Item& a, const Item& b) { return Item(1) + a + b; }
 
-const int calls = 1000000;
+const int calls = 200000;
 
 template <class Body>
 double workNs(Body&& body) {

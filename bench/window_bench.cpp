@@ -6,7 +6,6 @@
 #include <windowsx.h>
 
 #include <cstdio>
-#include <functional>
 
 #include "best_time.h"
 #include "corvane/runtime.h"
@@ -47,17 +46,22 @@ int main() {
   });
   HWND linked = reinterpret_cast<HWND>(std::uintptr_t(wnd[W::hWnd].i64()));
 
+  // Both answer 0 for the click; the clicks they counted are compared after.
   const LPARAM where = MAKELPARAM(12, 34);
-  double rawNs = bestNsPer([&] { SendMessageA(raw, WM_LBUTTONDOWN, MK_LBUTTON, where); },
-                              messages);
-  double roadNs = bestNsPer([&] { SendMessageA(linked, WM_LBUTTONDOWN, MK_LBUTTON, where); },
-                               messages);
-  std::printf("raw window procedure:            %8.0f ns per message\n", rawNs);
-  std::printf("through the window object's road: %8.0f ns per message\n", roadNs);
-  std::printf("ratio: %.1f\n", roadNs / rawNs);
-  if ((*clicks).i64() != rawClicks) std::printf("the two did different work\n");
+  auto click = [where](HWND to) {
+    return [to, where] { return std::int64_t(SendMessageA(to, WM_LBUTTONDOWN, MK_LBUTTON, where)); };
+  };
+  double rawNs = bestNsPer(click(raw), messages, 0);
+  double roadNs = bestNsPer(click(linked), messages, 0);
+  reportRatio("the window object's road", roadNs, "raw window procedure", rawNs, 1.5);
+  int status = 0;
+  if ((*clicks).i64() != rawClicks) {
+    std::printf("the two did different work: %lld clicks counted against %ld\n",
+                (long long)(*clicks).i64(), rawClicks);
+    status = 1;
+  }
 
   DestroyWindow(linked);
   DestroyWindow(raw);
-  return 0;
+  return status;
 }

@@ -19,25 +19,39 @@ namespace cz {
 
 enum class FrameKind : std::uint8_t { Function, Method, Block };
 
+namespace detail {
+inline Frame* topFrame = nullptr;
+inline constinit const Item nilItem;
+}  // namespace detail
+
 class Frame {
 public:
   Frame(FrameKind kind, const Symbol* sym, const Class* cls, const Item& self,
-        Item* params, int pcount, unsigned line);
+        Item* params, int pcount, unsigned line)
+      : kind_(kind), sym_(sym), cls_(cls), self_(self), params_(params),
+        pcount_(pcount), line_(line), prev_(detail::topFrame) {
+    detail::topFrame = this;
+  }
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
-  ~Frame();
+  ~Frame() { detail::topFrame = prev_; }
 
   // Parameters, 1-based.  PCOUNT is the number passed, NIL ones included;
   // a parameter beyond it reads as NIL.  Reading follows a by-reference
   // parameter to the caller's variable.
   int pcount() const { return pcount_; }
-  const Item& operator[](int n) const;
-  const Item& raw(int n) const;  // as passed: a reference stays a reference
+  const Item& operator[](int n) const {
+    return unsigned(n) - 1u < unsigned(pcount_) ? params_[n - 1].deref() : detail::nilItem;
+  }
+  const Item& raw(int n) const {  // as passed: a reference stays a reference
+    return unsigned(n) - 1u < unsigned(pcount_) ? params_[n - 1] : detail::nilItem;
+  }
   bool isByRef(int n) const;
   // Writes parameter n; a by-reference one writes the caller's variable.
   // False when the caller passed nothing in that position.
   bool store(int n, const Item& value);
   std::span<const Item> params() const { return {params_, std::size_t(pcount_)}; }
+  std::span<Item> params() { return {params_, std::size_t(pcount_)}; }
 
   const Item& self() const { return self_; }
   FrameKind kind() const { return kind_; }
@@ -62,7 +76,7 @@ private:
   Frame* prev_;
 };
 
-Frame* currentFrame();
+inline Frame* currentFrame() { return detail::topFrame; }
 // The frame `level` calls up from `from` (0 is `from` itself); null past the
 // bottom of the stack.
 Frame* frameAbove(Frame* from, int level);

@@ -73,7 +73,7 @@ struct CellData;
 
 class Item {
 public:
-  Item() noexcept { v_.i = 0; }
+  constexpr Item() noexcept : v_{.i = 0} {}
   Item(bool b) noexcept : type_(Type::Logical) { v_.l = b; }
   template <std::integral T>
     requires(!std::same_as<T, bool>)
@@ -88,11 +88,34 @@ public:
   Item(std::string_view s);
   Item(const std::string& s) : Item(std::string_view(s)) {}
 
-  Item(const Item& o) noexcept;
-  Item(Item&& o) noexcept;
-  Item& operator=(const Item& o) noexcept;
-  Item& operator=(Item&& o) noexcept;
-  ~Item();
+  Item(const Item& o) noexcept { copyFrom(o); }
+  Item(Item&& o) noexcept
+      : type_(o.type_), width_(o.width_), decimals_(o.decimals_), v_(o.v_) {
+    o.type_ = Type::Nil;
+    o.v_.i = 0;
+  }
+  Item& operator=(const Item& o) noexcept {
+    if (this != &o) {
+      Item old(std::move(*this));
+      copyFrom(o);
+    }
+    return *this;
+  }
+  Item& operator=(Item&& o) noexcept {
+    if (this != &o) {
+      Item old(std::move(*this));
+      type_ = o.type_;
+      width_ = o.width_;
+      decimals_ = o.decimals_;
+      v_ = o.v_;
+      o.type_ = Type::Nil;
+      o.v_.i = 0;
+    }
+    return *this;
+  }
+  ~Item() {
+    if (counted(type_)) release();
+  }
 
   // Factories for the kinds that no C++ type stands for.
   static Item number(double d, int width, int decimals);
@@ -105,7 +128,8 @@ public:
   static Item fromBlock(BlockData* b);  // takes a reference
   static Item ref(Item& target);        // by-reference argument
 
-  Type type() const;  // of the value (cells and references read through)
+  // Of the value (cells and references read through).
+  Type type() const { return deref().type_; }
   bool isNil() const { return type() == Type::Nil; }
   bool isLogical() const { return type() == Type::Logical; }
   bool isNumeric() const {
@@ -124,9 +148,20 @@ public:
 
   // Readers in the manner of the extend API: a value of another type reads as
   // .F., 0, the empty string, the empty date or a null pointer.
-  bool log() const;
-  double num() const;
-  std::int64_t i64() const;    // doubles are truncated
+  bool log() const {
+    const Item& i = deref();
+    return i.type_ == Type::Logical && i.v_.l;
+  }
+  double num() const {
+    const Item& i = deref();
+    if (i.type_ == Type::Integer) return double(i.v_.i);
+    if (i.type_ == Type::Double) return i.v_.d;
+    return 0.0;
+  }
+  std::int64_t i64() const {   // doubles are truncated
+    const Item& i = deref();
+    return i.type_ == Type::Integer ? i.v_.i : i.doubleToI64();
+  }
   std::int32_t nl() const;     // 32 bits, wrapped as a C cast wraps
   int ni() const { return nl(); }
   std::string_view sv() const;
@@ -157,8 +192,8 @@ public:
   BlockData* blockData() const;
 
   // The value behind a cell or a by-reference argument.
-  const Item& deref() const;
-  Item& deref();
+  const Item& deref() const { return indirect(type_) ? derefChain() : *this; }
+  Item& deref() { return indirect(type_) ? const_cast<Item&>(derefChain()) : *this; }
 
   const char* valType() const;  // "U", "L", "N", "C", "D", "A", "O", "B", "P"
 
@@ -169,15 +204,32 @@ public:
 private:
   friend struct Var;
   friend class Block;
-  void drop() noexcept;
-  void copyFrom(const Item& o) noexcept;
+  // Strings, arrays, objects, blocks and cells hold a counted container.
+  static constexpr bool counted(Type t) {
+    constexpr unsigned mask = 1u << unsigned(Type::String) | 1u << unsigned(Type::Array) |
+                              1u << unsigned(Type::Object) | 1u << unsigned(Type::Block) |
+                              1u << unsigned(Type::Cell);
+    return (1u << unsigned(t)) & mask;
+  }
+  static constexpr bool indirect(Type t) { return t == Type::Cell || t == Type::Ref; }
+  void copyFrom(const Item& o) noexcept {
+    type_ = o.type_;
+    width_ = o.width_;
+    decimals_ = o.decimals_;
+    v_ = o.v_;
+    if (counted(type_)) retain();
+  }
+  void retain() const noexcept;   // of the counted container
+  void release() noexcept;
+  const Item& derefChain() const;
+  std::int64_t doubleToI64() const;  // of a double, 0 for other values
 
   Type type_ = Type::Nil;
   std::uint8_t width_ = 0;     // 0: the default width of the value
   std::uint8_t decimals_ = 0;
   union {
-    bool l;
     std::int64_t i;
+    bool l;
     double d;
     std::int32_t date;
     void* p;
@@ -208,9 +260,28 @@ struct Var {
 // Arithmetic, comparison and concatenation with the run time's rules; a type
 // mismatch or a division by zero raises the run-time error, whose substitute
 // value becomes the result.  An object operand is sent its operator message.
-Item operator+(const Item& a, const Item& b);
-Item operator-(const Item& a, const Item& b);
-Item operator*(const Item& a, const Item& b);
+namespace detail {
+// The operators' cases beyond integers that stay in range.
+Item add(const Item& a, const Item& b);
+Item subtract(const Item& a, const Item& b);
+Item multiply(const Item& a, const Item& b);
+}  // namespace detail
+
+inline Item operator+(const Item& a, const Item& b) {
+  std::int64_t r;
+  if (a.isInteger() && b.isInteger() && !__builtin_add_overflow(a.i64(), b.i64(), &r)) return r;
+  return detail::add(a, b);
+}
+inline Item operator-(const Item& a, const Item& b) {
+  std::int64_t r;
+  if (a.isInteger() && b.isInteger() && !__builtin_sub_overflow(a.i64(), b.i64(), &r)) return r;
+  return detail::subtract(a, b);
+}
+inline Item operator*(const Item& a, const Item& b) {
+  std::int64_t r;
+  if (a.isInteger() && b.isInteger() && !__builtin_mul_overflow(a.i64(), b.i64(), &r)) return r;
+  return detail::multiply(a, b);
+}
 Item operator/(const Item& a, const Item& b);
 Item operator%(const Item& a, const Item& b);
 Item operator-(const Item& a);

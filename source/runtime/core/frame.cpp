@@ -6,13 +6,6 @@
 namespace cz {
 namespace {
 
-Frame* topFrame = nullptr;
-
-const Item& nil() {
-  static const Item n;
-  return n;
-}
-
 Item argumentArray(const Item* self, const Item* argv, int argc) {
   Item a = Item::array();
   if (self) a.push(*self);
@@ -79,25 +72,6 @@ Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg, Item* a
 
 }  // namespace
 
-Frame::Frame(FrameKind kind, const Symbol* sym, const Class* cls,
-             const Item& self, Item* params, int pcount, unsigned line)
-    : kind_(kind), sym_(sym), cls_(cls), self_(self), params_(params),
-      pcount_(pcount), line_(line), prev_(topFrame) {
-  topFrame = this;
-}
-
-Frame::~Frame() { topFrame = prev_; }
-
-const Item& Frame::operator[](int n) const {
-  if (n < 1 || n > pcount_) return nil();
-  return params_[n - 1].deref();
-}
-
-const Item& Frame::raw(int n) const {
-  if (n < 1 || n > pcount_) return nil();
-  return params_[n - 1];
-}
-
 bool Frame::isByRef(int n) const { return n >= 1 && n <= pcount_ && params_[n - 1].isByRef(); }
 
 bool Frame::store(int n, const Item& value) {
@@ -115,8 +89,6 @@ std::string Frame::name() const {
   return described(sym_, kind_ == FrameKind::Method ? cls_ : nullptr);
 }
 
-Frame* currentFrame() { return topFrame; }
-
 Frame* frameAbove(Frame* from, int level) {
   while (from && level-- > 0) from = from->caller();
   return level < 0 ? from : nullptr;
@@ -124,7 +96,7 @@ Frame* frameAbove(Frame* from, int level) {
 
 Item callv(Symbol& fn, Item* argv, int argc, unsigned line) {
   if (!fn.fn) return undefinedFunction(fn, argv, argc);
-  Frame frame(FrameKind::Function, &fn, nullptr, nil(), argv, argc, line);
+  Frame frame(FrameKind::Function, &fn, nullptr, detail::nilItem, argv, argc, line);
   return fn.fn(frame);
 }
 
@@ -158,7 +130,7 @@ Item evalv(const Item& block, Item* argv, int argc, unsigned line) {
     return raiseSubstitute(std::move(e));
   }
   Item keep = block.deref();  // the block lives while it runs
-  Frame frame(FrameKind::Block, nullptr, nullptr, nil(), argv, argc, line);
+  Frame frame(FrameKind::Block, nullptr, nullptr, detail::nilItem, argv, argc, line);
   frame.definerSymbol = b->definerSymbol;
   frame.definerClass = b->definerClass;
   return b->fn(*b, frame);
@@ -182,7 +154,7 @@ Item makeBlock(BlockFn fn, Item* captures, std::size_t count) {
   b->fn = fn;
   b->captures.assign(captures, captures + count);
   // A block is named after the function or method that made it.
-  if (Frame* f = topFrame) {
+  if (Frame* f = detail::topFrame) {
     if (f->kind() == FrameKind::Block) {
       b->definerSymbol = f->definerSymbol;
       b->definerClass = f->definerClass;

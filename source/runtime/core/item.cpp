@@ -35,6 +35,7 @@ struct StringData {
 
 namespace {
 
+// Containers of the collector (strings are counted, but hold no items).
 bool isCounted(Type t) {
   return t == Type::Array || t == Type::Object || t == Type::Block ||
          t == Type::Cell;
@@ -68,55 +69,18 @@ Item::Item(const char* s) : Item(std::string_view(s ? s : "")) {}
 
 Item::Item(std::string_view s) : type_(Type::String) { v_.s = StringData::make(s); }
 
-Item::Item(const Item& o) noexcept { copyFrom(o); }
-
-Item::Item(Item&& o) noexcept
-    : type_(o.type_), width_(o.width_), decimals_(o.decimals_), v_(o.v_) {
-  o.type_ = Type::Nil;
-  o.v_.i = 0;
-}
-
-Item& Item::operator=(const Item& o) noexcept {
-  if (this != &o) {
-    Item old(std::move(*this));
-    copyFrom(o);
-  }
-  return *this;
-}
-
-Item& Item::operator=(Item&& o) noexcept {
-  if (this != &o) {
-    Item old(std::move(*this));
-    type_ = o.type_;
-    width_ = o.width_;
-    decimals_ = o.decimals_;
-    v_ = o.v_;
-    o.type_ = Type::Nil;
-    o.v_.i = 0;
-  }
-  return *this;
-}
-
-Item::~Item() { drop(); }
-
-void Item::copyFrom(const Item& o) noexcept {
-  type_ = o.type_;
-  width_ = o.width_;
-  decimals_ = o.decimals_;
-  v_ = o.v_;
+void Item::retain() const noexcept {
   if (type_ == Type::String)
     ++v_.s->refs;
-  else if (isCounted(type_))
+  else
     v_.gc->retain();
 }
 
-void Item::drop() noexcept {
+void Item::release() noexcept {
   if (type_ == Type::String)
     v_.s->release();
-  else if (isCounted(type_))
+  else
     v_.gc->release();
-  type_ = Type::Nil;
-  v_.i = 0;
 }
 
 Item Item::number(double d, int width, int decimals) {
@@ -181,7 +145,7 @@ Item Item::ref(Item& target) {
   return i;
 }
 
-const Item& Item::deref() const {
+const Item& Item::derefChain() const {
   const Item* i = this;
   for (;;) {
     if (i->type_ == Type::Ref)
@@ -193,35 +157,13 @@ const Item& Item::deref() const {
   }
 }
 
-Item& Item::deref() {
-  return const_cast<Item&>(static_cast<const Item*>(this)->deref());
-}
-
-Type Item::type() const { return deref().type_; }
-
-bool Item::log() const {
-  const Item& i = deref();
-  return i.type_ == Type::Logical && i.v_.l;
-}
-
-double Item::num() const {
-  const Item& i = deref();
-  if (i.type_ == Type::Integer) return double(i.v_.i);
-  if (i.type_ == Type::Double) return i.v_.d;
-  return 0.0;
-}
-
-std::int64_t Item::i64() const {
-  const Item& i = deref();
-  if (i.type_ == Type::Integer) return i.v_.i;
-  if (i.type_ == Type::Double) {
-    double d = i.v_.d;
-    if (!(d == d)) return 0;
-    if (d >= 9.2e18) return INT64_MAX;
-    if (d <= -9.2e18) return INT64_MIN;
-    return std::int64_t(d);
-  }
-  return 0;
+std::int64_t Item::doubleToI64() const {
+  if (type_ != Type::Double) return 0;
+  double d = v_.d;
+  if (!(d == d)) return 0;
+  if (d >= 9.2e18) return INT64_MAX;
+  if (d <= -9.2e18) return INT64_MIN;
+  return std::int64_t(d);
 }
 
 std::int32_t Item::nl() const {
