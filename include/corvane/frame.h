@@ -85,7 +85,7 @@ Frame* frameAbove(Frame* from, int level);
 Item callv(Symbol& fn, Item* argv, int argc, unsigned line = 0);
 Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
            unsigned line = 0);
-Item evalv(const Item& block, Item* argv, int argc, unsigned line = 0);
+inline Item evalv(const Item& block, Item* argv, int argc, unsigned line = 0);
 // By name held in a string (__OBJSENDMSG, macro calls).
 Item sendByName(const Item& receiver, std::string_view msg,
                 std::span<const Item> args);
@@ -117,6 +117,25 @@ Item Item::eval(A&&... args) const {
   return evalv(*this, argv.data(), int(sizeof...(A)));
 }
 
+namespace detail {
+[[gnu::cold]] Item notABlock(const Item& value, Item* argv, int argc);  // raises its error
+}  // namespace detail
+
+inline Item evalv(const Item& block, Item* argv, int argc, unsigned line) {
+  BlockData* b = block.blockData();
+  if (!b) return detail::notABlock(block, argv, argc);
+  // The block lives while it runs, whoever else lets it go.
+  struct Holding {
+    BlockData* b;
+    ~Holding() { b->release(); }
+  } keep{b};
+  b->retain();
+  Frame frame(FrameKind::Block, nullptr, nullptr, detail::nilItem, argv, argc, line);
+  frame.definerSymbol = b->definerSymbol;
+  frame.definerClass = b->definerClass;
+  return b->fn(*b, frame);
+}
+
 // A by-reference argument: the callee's store() writes `var`.
 inline Item ref(Item& var) { return Item::ref(var); }
 
@@ -131,17 +150,6 @@ inline Item ref(Item& var) { return Item::ref(var); }
 //   Item b = block(with(oWnd), [](Item& oWnd, const Item& nRow) {
 //     return oWnd.send("Say"_m, nRow, 1, "Hello");
 //   });
-
-using BlockFn = Item (*)(BlockData&, Frame&);
-
-struct BlockData final : GcObject {
-  std::vector<Item> captures;
-  BlockFn fn = nullptr;
-  const Symbol* definerSymbol = nullptr;
-  const Class* definerClass = nullptr;
-  void visit(Visitor& v) const override;
-  void clear() override { captures.clear(); }
-};
 
 template <std::size_t K>
 struct Captures {
@@ -203,12 +211,20 @@ Item runBlock(BlockData& b, Frame& f) {
   return invoke<F, K>(f, bound, std::make_index_sequence<FnTraits<F>::arity>());
 }
 
-// A method written as a lambda: its first parameter is Self.
+// A method written as a lambda: its first parameter is Self, the frame's own
+// when the lambda only reads it, else a copy.
 template <class F>
 Item runMethod(Frame& f) {
-  Item self = f.self();
-  auto bound = [&self](std::size_t) -> Item& { return self; };
-  return invoke<F, 1>(f, bound, std::make_index_sequence<FnTraits<F>::arity>());
+  constexpr auto params = std::make_index_sequence<FnTraits<F>::arity>();
+  using Self = std::tuple_element_t<0, typename FnTraits<F>::Params>;
+  if constexpr (std::is_same_v<Self, const Item&>) {
+    auto bound = [&f](std::size_t) -> const Item& { return f.self(); };
+    return invoke<F, 1>(f, bound, params);
+  } else {
+    Item self = f.self();
+    auto bound = [&self](std::size_t) -> Item& { return self; };
+    return invoke<F, 1>(f, bound, params);
+  }
 }
 
 // A function written as a lambda of its parameters.

@@ -68,7 +68,19 @@ struct ArrayData final : GcObject {
   void clear() override;
 };
 
-struct BlockData;
+class Item;
+using BlockFn = Item (*)(struct BlockData&, Frame&);
+
+// A code block: its function and the items it captured (frame.h makes them).
+struct BlockData final : GcObject {
+  std::vector<Item> captures;
+  BlockFn fn = nullptr;
+  const Symbol* definerSymbol = nullptr;
+  const Class* definerClass = nullptr;
+  void visit(Visitor& v) const override;
+  void clear() override;
+};
+
 struct CellData;
 
 class Item {
@@ -176,20 +188,34 @@ public:
   // The elements belong to the shared array, not to this handle, so a const
   // handle writes them too.
   std::size_t len() const;
-  Item& operator[](std::size_t n) const;
+  Item& operator[](std::size_t n) const {
+    ArrayData* a = arrayData();
+    if (a && n - 1 < a->items.size()) return a->items[n - 1];
+    return accessError(n);
+  }
   void push(Item v) const;           // AADD
   void resize(std::size_t n) const;  // ASIZE
-  ArrayData* arrayData() const;  // null unless an array or object
+  ArrayData* arrayData() const {  // null unless an array or object
+    const Item& i = deref();
+    return i.type_ == Type::Array || i.type_ == Type::Object ? static_cast<ArrayData*>(i.v_.gc)
+                                                             : nullptr;
+  }
   bool sameAs(const Item& o) const;  // the same array, object or block
 
   // Objects and blocks.
-  Class* classOf() const;  // null unless an object
+  Class* classOf() const {  // null unless an object
+    const Item& i = deref();
+    return i.type_ == Type::Object ? static_cast<ArrayData*>(i.v_.gc)->cls : nullptr;
+  }
   std::string className() const;  // the class name, "ARRAY", "BLOCK", ...
   template <class... A>
   Item send(Site msg, A&&... args) const;
   template <class... A>
   Item eval(A&&... args) const;
-  BlockData* blockData() const;
+  BlockData* blockData() const {
+    const Item& i = deref();
+    return i.type_ == Type::Block ? static_cast<BlockData*>(i.v_.gc) : nullptr;
+  }
 
   // The value behind a cell or a by-reference argument.
   const Item& deref() const { return indirect(type_) ? derefChain() : *this; }
@@ -204,6 +230,9 @@ public:
 private:
   friend struct Var;
   friend class Block;
+  friend Item operator+(const Item& a, const Item& b);
+  friend Item operator-(const Item& a, const Item& b);
+  friend Item operator*(const Item& a, const Item& b);
   // Strings, arrays, objects, blocks and cells hold a counted container.
   static constexpr bool counted(Type t) {
     constexpr unsigned mask = 1u << unsigned(Type::String) | 1u << unsigned(Type::Array) |
@@ -219,9 +248,23 @@ private:
     v_ = o.v_;
     if (counted(type_)) retain();
   }
-  void retain() const noexcept;   // of the counted container
-  void release() noexcept;
+  // Of the counted container.
+  void retain() const noexcept {
+    if (type_ == Type::String)
+      retainString();
+    else
+      v_.gc->retain();
+  }
+  void release() noexcept {
+    if (type_ == Type::String)
+      releaseString();
+    else
+      v_.gc->release();
+  }
+  void retainString() const noexcept;
+  void releaseString() noexcept;
   const Item& derefChain() const;
+  Item& accessError(std::size_t n) const;  // raises the error of a bad element access
   std::int64_t doubleToI64() const;  // of a double, 0 for other values
 
   Type type_ = Type::Nil;
@@ -260,8 +303,10 @@ struct Var {
 // Arithmetic, comparison and concatenation with the run time's rules; a type
 // mismatch or a division by zero raises the run-time error, whose substitute
 // value becomes the result.  An object operand is sent its operator message.
+// Integers held directly (not in a cell or by reference) whose result stays
+// in range take the inline path.
 namespace detail {
-// The operators' cases beyond integers that stay in range.
+// The operators' other cases.
 Item add(const Item& a, const Item& b);
 Item subtract(const Item& a, const Item& b);
 Item multiply(const Item& a, const Item& b);
@@ -269,17 +314,23 @@ Item multiply(const Item& a, const Item& b);
 
 inline Item operator+(const Item& a, const Item& b) {
   std::int64_t r;
-  if (a.isInteger() && b.isInteger() && !__builtin_add_overflow(a.i64(), b.i64(), &r)) return r;
+  if (a.type_ == Type::Integer && b.type_ == Type::Integer &&
+      !__builtin_add_overflow(a.v_.i, b.v_.i, &r))
+    return r;
   return detail::add(a, b);
 }
 inline Item operator-(const Item& a, const Item& b) {
   std::int64_t r;
-  if (a.isInteger() && b.isInteger() && !__builtin_sub_overflow(a.i64(), b.i64(), &r)) return r;
+  if (a.type_ == Type::Integer && b.type_ == Type::Integer &&
+      !__builtin_sub_overflow(a.v_.i, b.v_.i, &r))
+    return r;
   return detail::subtract(a, b);
 }
 inline Item operator*(const Item& a, const Item& b) {
   std::int64_t r;
-  if (a.isInteger() && b.isInteger() && !__builtin_mul_overflow(a.i64(), b.i64(), &r)) return r;
+  if (a.type_ == Type::Integer && b.type_ == Type::Integer &&
+      !__builtin_mul_overflow(a.v_.i, b.v_.i, &r))
+    return r;
   return detail::multiply(a, b);
 }
 Item operator/(const Item& a, const Item& b);

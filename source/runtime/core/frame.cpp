@@ -13,7 +13,7 @@ Item argumentArray(const Item* self, const Item* argv, int argc) {
   return a;
 }
 
-Item undefinedFunction(Symbol& fn, Item* argv, int argc) {
+[[gnu::noinline]] Item undefinedFunction(Symbol& fn, Item* argv, int argc) {
   ErrorInfo e;
   e.genCode = EG_NOFUNC;
   e.subCode = 1001;
@@ -60,7 +60,7 @@ Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
 // A message that the receiver's class has no method for: its error handler
 // when it has one, which runs under the message sent; else the no-method
 // error.
-Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg, Item* argv,
+[[gnu::noinline]] Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg, Item* argv,
                     int argc, unsigned line) {
   if (const Method* handler = cls ? cls->errorHandler() : nullptr) {
     Method m = *handler;
@@ -71,6 +71,16 @@ Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg, Item* a
 }
 
 }  // namespace
+
+Item detail::notABlock(const Item& value, Item* argv, int argc) {
+  ErrorInfo e;
+  e.genCode = EG_NOMETHOD;
+  e.subCode = 1004;
+  e.operation = "EVAL";
+  e.args = argumentArray(&value, argv, argc);
+  e.canSubstitute = true;
+  return raiseSubstitute(std::move(e));
+}
 
 bool Frame::isByRef(int n) const { return n >= 1 && n <= pcount_ && params_[n - 1].isByRef(); }
 
@@ -116,24 +126,6 @@ Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv,
             int argc, unsigned line) {
   if (const Method* m = ancestor.find(msg)) return runMethod(*m, self.deref(), argv, argc, line);
   return unknownMessage(&ancestor, self.deref(), msg, argv, argc, line);
-}
-
-Item evalv(const Item& block, Item* argv, int argc, unsigned line) {
-  BlockData* b = block.blockData();
-  if (!b) {
-    ErrorInfo e;
-    e.genCode = EG_NOMETHOD;
-    e.subCode = 1004;
-    e.operation = "EVAL";
-    e.args = argumentArray(&block, argv, argc);
-    e.canSubstitute = true;
-    return raiseSubstitute(std::move(e));
-  }
-  Item keep = block.deref();  // the block lives while it runs
-  Frame frame(FrameKind::Block, nullptr, nullptr, detail::nilItem, argv, argc, line);
-  frame.definerSymbol = b->definerSymbol;
-  frame.definerClass = b->definerClass;
-  return b->fn(*b, frame);
 }
 
 Item sendByName(const Item& receiver, std::string_view msg,

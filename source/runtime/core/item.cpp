@@ -60,6 +60,8 @@ void BlockData::visit(Visitor& v) const {
   for (const Item& i : captures) v(i);
 }
 
+void BlockData::clear() { captures.clear(); }
+
 Item::Item(double d) noexcept : type_(Type::Double) {
   v_.d = d;
   decimals_ = std::uint8_t(settings().decimals);
@@ -69,19 +71,9 @@ Item::Item(const char* s) : Item(std::string_view(s ? s : "")) {}
 
 Item::Item(std::string_view s) : type_(Type::String) { v_.s = StringData::make(s); }
 
-void Item::retain() const noexcept {
-  if (type_ == Type::String)
-    ++v_.s->refs;
-  else
-    v_.gc->retain();
-}
+void Item::retainString() const noexcept { ++v_.s->refs; }
 
-void Item::release() noexcept {
-  if (type_ == Type::String)
-    v_.s->release();
-  else
-    v_.gc->release();
-}
+void Item::releaseString() noexcept { v_.s->release(); }
 
 Item Item::number(double d, int width, int decimals) {
   Item i(d);
@@ -215,18 +207,6 @@ int Item::decimals() const {
   return i.type_ == Type::Double ? i.decimals_ : 0;
 }
 
-ArrayData* Item::arrayData() const {
-  const Item& i = deref();
-  return (i.type_ == Type::Array || i.type_ == Type::Object)
-             ? static_cast<ArrayData*>(i.v_.gc)
-             : nullptr;
-}
-
-BlockData* Item::blockData() const {
-  const Item& i = deref();
-  return i.type_ == Type::Block ? static_cast<BlockData*>(i.v_.gc) : nullptr;
-}
-
 bool Item::sameAs(const Item& o) const {
   const Item& a = deref();
   const Item& b = o.deref();
@@ -244,11 +224,9 @@ std::size_t Item::len() const {
   return 0;
 }
 
-namespace {
-
-Item& accessError(const Item& array, std::size_t n) {
+Item& Item::accessError(std::size_t n) const {
   ErrorInfo e;
-  if (array.arrayData()) {
+  if (arrayData()) {
     e.genCode = EG_BOUND;
     e.subCode = 1132;
   } else {
@@ -256,17 +234,9 @@ Item& accessError(const Item& array, std::size_t n) {
     e.subCode = 1068;
   }
   e.operation = "array access";
-  e.args = Item::array({array, Item(std::int64_t(n))});
+  e.args = Item::array({*this, Item(std::int64_t(n))});
   evalErrorBlock(makeError(e));
   return scratchItem();
-}
-
-}  // namespace
-
-Item& Item::operator[](std::size_t n) const {
-  ArrayData* a = arrayData();
-  if (!a || n < 1 || n > a->items.size()) return accessError(*this, n);
-  return a->items[n - 1];
 }
 
 void Item::push(Item v) const {
@@ -275,11 +245,6 @@ void Item::push(Item v) const {
 
 void Item::resize(std::size_t n) const {
   if (ArrayData* a = arrayData()) a->items.resize(n);
-}
-
-Class* Item::classOf() const {
-  ArrayData* a = arrayData();
-  return a ? a->cls : nullptr;
 }
 
 std::string Item::className() const {
