@@ -40,9 +40,12 @@ int main() {
 
   Item wnd = callByName("TWINDOW", {}).send("New"_m, 0, 0, 100, 200, "linked");
   Var clicks(0);
+  // The block answers 0, as the raw procedure does: the click is handled and
+  // goes no further (no DefWindowProc on either side).
   wnd[W::bLClicked] = block(with(clicks), [](Item& n, const Item& nRow, const Item& nCol,
                                              const Item& nFlags) {
     n = n + nRow + nCol + nFlags;
+    return 0;
   });
   HWND linked = reinterpret_cast<HWND>(std::uintptr_t(wnd[W::hWnd].i64()));
 
@@ -60,6 +63,28 @@ int main() {
                 (long long)(*clicks).i64(), rawClicks);
     status = 1;
   }
+
+  // Where the road's time goes: each stage from its own entry, down to the block.
+  const int x = where, slot = int(GetWindowLongPtrA(linked, GWLP_USERDATA));
+  Item handler = wnd[W::bLClicked];
+  struct Stage {
+    const char* what;
+    double ns;
+  } stages[] = {
+      {"the procedure's GetWindowLongPtrA",
+       bestNsPer([&] { return std::int64_t(GetWindowLongPtrA(linked, GWLP_USERDATA)) - slot; },
+                 messages, 0)},
+      {"_CZH", bestNsPer([&] { return call("_CZH"_f, x, WM_LBUTTONDOWN, MK_LBUTTON, x, slot)[1].i64(); },
+                         messages, 0)},
+      {"HandleEvent", bestNsPer([&] { return wnd.send("HandleEvent"_m, WM_LBUTTONDOWN, MK_LBUTTON, x).i64(); },
+                                messages, 0)},
+      {"LButtonDown", bestNsPer([&] { return wnd.send("LButtonDown"_m, 34, 12, MK_LBUTTON).i64(); },
+                                messages, 0)},
+      {"the block", bestNsPer([&] { return handler.eval(34, 12, MK_LBUTTON, wnd).i64(); }, messages, 0)},
+  };
+  std::printf("from each stage on:");
+  for (const Stage& st : stages) std::printf("  %s %.0f ns", st.what, st.ns);
+  std::printf("\n");
 
   DestroyWindow(linked);
   DestroyWindow(raw);

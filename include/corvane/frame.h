@@ -82,7 +82,7 @@ inline Frame* currentFrame() { return detail::topFrame; }
 Frame* frameAbove(Frame* from, int level);
 
 // Dynamic forms: argv keeps any by-reference arguments as they are.
-Item callv(Symbol& fn, Item* argv, int argc, unsigned line = 0);
+inline Item callv(Symbol& fn, Item* argv, int argc, unsigned line = 0);
 Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
            unsigned line = 0);
 inline Item evalv(const Item& block, Item* argv, int argc, unsigned line = 0);
@@ -118,8 +118,16 @@ Item Item::eval(A&&... args) const {
 }
 
 namespace detail {
-[[gnu::cold]] Item notABlock(const Item& value, Item* argv, int argc);  // raises its error
+// They raise their errors.
+[[gnu::cold]] Item undefinedFunction(Symbol& fn, Item* argv, int argc);
+[[gnu::cold]] Item notABlock(const Item& value, Item* argv, int argc);
 }  // namespace detail
+
+inline Item callv(Symbol& fn, Item* argv, int argc, unsigned line) {
+  if (!fn.fn) return detail::undefinedFunction(fn, argv, argc);
+  Frame frame(FrameKind::Function, &fn, nullptr, detail::nilItem, argv, argc, line);
+  return fn.fn(frame);
+}
 
 inline Item evalv(const Item& block, Item* argv, int argc, unsigned line) {
   BlockData* b = block.blockData();

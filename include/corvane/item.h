@@ -174,7 +174,11 @@ public:
     const Item& i = deref();
     return i.type_ == Type::Integer ? i.v_.i : i.doubleToI64();
   }
-  std::int32_t nl() const;     // 32 bits, wrapped as a C cast wraps
+  std::int32_t nl() const {    // 32 bits, wrapped as a C cast wraps
+    const Item& i = deref();
+    return i.type_ == Type::Integer ? std::int32_t(std::uint32_t(std::uint64_t(i.v_.i)))
+                                    : i.doubleToNl();
+  }
   int ni() const { return nl(); }
   std::string_view sv() const;
   std::string str() const { return std::string(sv()); }
@@ -266,6 +270,7 @@ private:
   const Item& derefChain() const;
   Item& accessError(std::size_t n) const;  // raises the error of a bad element access
   std::int64_t doubleToI64() const;  // of a double, 0 for other values
+  std::int32_t doubleToNl() const;
 
   Type type_ = Type::Nil;
   std::uint8_t width_ = 0;     // 0: the default width of the value

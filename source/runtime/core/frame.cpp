@@ -13,16 +13,6 @@ Item argumentArray(const Item* self, const Item* argv, int argc) {
   return a;
 }
 
-[[gnu::noinline]] Item undefinedFunction(Symbol& fn, Item* argv, int argc) {
-  ErrorInfo e;
-  e.genCode = EG_NOFUNC;
-  e.subCode = 1001;
-  e.operation = fn.name;
-  e.args = argumentArray(nullptr, argv, argc);
-  e.canSubstitute = true;
-  return raiseSubstitute(std::move(e));
-}
-
 Item noMethod(const Item& receiver, Symbol& msg, Item* argv, int argc) {
   ErrorInfo e;
   bool assign = msg.name.size() > 1 && msg.name[0] == '_';
@@ -72,6 +62,16 @@ Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
 
 }  // namespace
 
+Item detail::undefinedFunction(Symbol& fn, Item* argv, int argc) {
+  ErrorInfo e;
+  e.genCode = EG_NOFUNC;
+  e.subCode = 1001;
+  e.operation = fn.name;
+  e.args = argumentArray(nullptr, argv, argc);
+  e.canSubstitute = true;
+  return raiseSubstitute(std::move(e));
+}
+
 Item detail::notABlock(const Item& value, Item* argv, int argc) {
   ErrorInfo e;
   e.genCode = EG_NOMETHOD;
@@ -104,19 +104,18 @@ Frame* frameAbove(Frame* from, int level) {
   return level < 0 ? from : nullptr;
 }
 
-Item callv(Symbol& fn, Item* argv, int argc, unsigned line) {
-  if (!fn.fn) return undefinedFunction(fn, argv, argc);
-  Frame frame(FrameKind::Function, &fn, nullptr, detail::nilItem, argv, argc, line);
-  return fn.fn(frame);
-}
-
 Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
            unsigned line) {
   const Item& r = receiver.deref();
   Class* cls = r.classOf();
   if (cls) {
-    if (const Method* m = cls->find(msg)) return runMethod(*m, r, argv, argc, line);
-  } else if (r.isBlock() && msg.name == "EVAL") {
+    if (const Method* m = cls->find(msg)) {
+      if (m->kind != MethodKind::Method && m->kind != MethodKind::Inline)
+        return runMethod(*m, r, argv, argc, line);
+      Frame frame(FrameKind::Method, m->symbol, m->owner, r, argv, argc, line);
+      return m->fn(frame);
+    }
+  } else if (&msg == &"EVAL"_m && r.isBlock()) {
     return evalv(r, argv, argc, line);
   }
   return unknownMessage(cls, r, msg, argv, argc, line);

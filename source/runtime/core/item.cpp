@@ -158,13 +158,12 @@ std::int64_t Item::doubleToI64() const {
   return std::int64_t(d);
 }
 
-std::int32_t Item::nl() const {
-  const Item& i = deref();
+std::int32_t Item::doubleToNl() const {
   // Values beyond 32 bits wrap as the Windows API expects of handles and
   // unsigned numbers (0xFFFFFFFF reads as -1).
-  std::int64_t n = i64();
-  if (i.type_ == Type::Double && i.v_.d >= 2147483648.0 && i.v_.d < 4294967296.0)
-    n = std::int64_t(std::uint32_t(i.v_.d));
+  std::int64_t n = doubleToI64();
+  if (type_ == Type::Double && v_.d >= 2147483648.0 && v_.d < 4294967296.0)
+    n = std::int64_t(std::uint32_t(v_.d));
   return std::int32_t(std::uint32_t(std::uint64_t(n)));
 }
 
