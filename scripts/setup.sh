@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake xvfb xauth googletest libstb-dev
-          fonts-wine fonts-liberation fonts-liberation2 x11-apps imagemagick pgdbf)
+          fonts-wine fonts-liberation fonts-liberation2 x11-apps imagemagick pgdbf
+          liblua5.4-dev)
 
 missing=()
 for package in "${packages[@]}"; do
