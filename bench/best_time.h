@@ -1,5 +1,4 @@
-// Timing for the benchmarks: the best of several rounds, so that a busy
-// moment of the machine does not count.
+// Timing for the benchmarks: checked rounds of repetitions, the best of them.
 #pragma once
 
 #include <algorithm>
@@ -7,27 +6,46 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-// Nanoseconds per repetition of body, the best of 15 rounds of n.  Each
-// repetition answers a number that is added up; a round whose sum is not
-// n * each did other work than it claims and ends the benchmark.
+constexpr int rounds = 15;
+
+// Nanoseconds per repetition of body in one round of n.  Each repetition
+// answers a number that is added up; a round whose sum is not n * each did
+// other work than it claims and ends the benchmark.
+template <class Body>
+double roundNsPer(Body& body, int n, std::int64_t each) {
+  std::int64_t sum = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) {
+    sum += body();
+    asm volatile("" : "+r"(sum));  // no folding of the loop, on either side
+  }
+  std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+  if (sum != each * n) {
+    std::fprintf(stderr, "benchmark: a round added up to %lld, not %lld\n", (long long)sum,
+                 (long long)(each * n));
+    std::exit(2);
+  }
+  return took.count() / n;
+}
+
+// The best of the rounds, so that a busy moment of the machine does not count.
 template <class Body>
 double bestNsPer(Body&& body, int n, std::int64_t each) {
   double best = 1e300;
-  for (int round = 0; round < 15; ++round) {
-    std::int64_t sum = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) {
-      sum += body();
-      asm volatile("" : "+r"(sum));  // no folding of the loop, on either side
-    }
-    std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-    if (sum != each * n) {
-      std::fprintf(stderr, "benchmark: a round added up to %lld, not %lld\n", (long long)sum,
-                   (long long)(each * n));
-      std::exit(2);
-    }
-    best = std::min(best, took.count() / n);
+  for (int round = 0; round < rounds; ++round) best = std::min(best, roundNsPer(body, n, each));
+  return best;
+}
+
+// The best rounds of two bodies whose rounds take turns, so that both meet
+// the machine in the same moods.
+template <class A, class B>
+std::pair<double, double> bestNsPerInTurn(A&& a, B&& b, int n, std::int64_t each) {
+  std::pair<double, double> best{1e300, 1e300};
+  for (int round = 0; round < rounds; ++round) {
+    best.first = std::min(best.first, roundNsPer(a, n, each));
+    best.second = std::min(best.second, roundNsPer(b, n, each));
   }
   return best;
 }

@@ -8,6 +8,8 @@
 
 #include <lua.hpp>
 
+#include "best_time.h"
+
 namespace {
 
 // The peers of the run-time benchmark's class, function and block.
@@ -41,7 +43,7 @@ double LuaPeer::loopNsPer(const char* expression, int n, std::int64_t each) {
                       "local s = 0\nfor i = 1, n do s = s + " + expression + " end\nreturn s\n";
   if (luaL_loadstring(L_, chunk.c_str()) != LUA_OK) luaFailed(L_);
   double best = 1e300;
-  for (int round = 0; round < 15; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     lua_pushvalue(L_, -1);
     lua_pushinteger(L_, n);
     lua_getglobal(L_, "obj");

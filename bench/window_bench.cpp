@@ -54,8 +54,7 @@ int main() {
   auto click = [where](HWND to) {
     return [to, where] { return std::int64_t(SendMessageA(to, WM_LBUTTONDOWN, MK_LBUTTON, where)); };
   };
-  double rawNs = bestNsPer(click(raw), messages, 0);
-  double roadNs = bestNsPer(click(linked), messages, 0);
+  auto [rawNs, roadNs] = bestNsPerInTurn(click(raw), click(linked), messages, 0);
   reportRatio("the window object's road", roadNs, "raw window procedure", rawNs, 1.5);
   int status = 0;
   if ((*clicks).i64() != rawClicks) {

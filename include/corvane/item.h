@@ -191,7 +191,10 @@ public:
   // Arrays and objects: 1-based elements; LEN for strings, arrays, objects.
   // The elements belong to the shared array, not to this handle, so a const
   // handle writes them too.
-  std::size_t len() const;
+  std::size_t len() const {
+    if (ArrayData* a = arrayData()) return a->items.size();
+    return stringLength();
+  }
   Item& operator[](std::size_t n) const {
     ArrayData* a = arrayData();
     if (a && n - 1 < a->items.size()) return a->items[n - 1];
@@ -271,6 +274,7 @@ private:
   Item& accessError(std::size_t n) const;  // raises the error of a bad element access
   std::int64_t doubleToI64() const;  // of a double, 0 for other values
   std::int32_t doubleToNl() const;
+  std::size_t stringLength() const;  // 0 unless a string
 
   Type type_ = Type::Nil;
   std::uint8_t width_ = 0;     // 0: the default width of the value

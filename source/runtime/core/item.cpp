@@ -216,11 +216,9 @@ GcObject* Item::container() const {
   return isCounted(type_) ? v_.gc : nullptr;
 }
 
-std::size_t Item::len() const {
+std::size_t Item::stringLength() const {
   const Item& i = deref();
-  if (i.type_ == Type::String) return i.v_.s->len;
-  if (ArrayData* a = arrayData()) return a->items.size();
-  return 0;
+  return i.type_ == Type::String ? i.v_.s->len : 0;
 }
 
 Item& Item::accessError(std::size_t n) const {
