@@ -100,34 +100,11 @@ public:
   Item(std::string_view s);
   Item(const std::string& s) : Item(std::string_view(s)) {}
 
-  Item(const Item& o) noexcept { copyFrom(o); }
-  Item(Item&& o) noexcept
-      : type_(o.type_), width_(o.width_), decimals_(o.decimals_), v_(o.v_) {
-    o.type_ = Type::Nil;
-    o.v_.i = 0;
-  }
-  Item& operator=(const Item& o) noexcept {
-    if (this != &o) {
-      Item old(std::move(*this));
-      copyFrom(o);
-    }
-    return *this;
-  }
-  Item& operator=(Item&& o) noexcept {
-    if (this != &o) {
-      Item old(std::move(*this));
-      type_ = o.type_;
-      width_ = o.width_;
-      decimals_ = o.decimals_;
-      v_ = o.v_;
-      o.type_ = Type::Nil;
-      o.v_.i = 0;
-    }
-    return *this;
-  }
-  ~Item() {
-    if (counted(type_)) release();
-  }
+  Item(const Item& o) noexcept;
+  Item(Item&& o) noexcept;
+  Item& operator=(const Item& o) noexcept;
+  Item& operator=(Item&& o) noexcept;
+  ~Item();
 
   // Factories for the kinds that no C++ type stands for.
   static Item number(double d, int width, int decimals);
@@ -140,8 +117,7 @@ public:
   static Item fromBlock(BlockData* b);  // takes a reference
   static Item ref(Item& target);        // by-reference argument
 
-  // Of the value (cells and references read through).
-  Type type() const { return deref().type_; }
+  Type type() const;  // of the value (cells and references read through)
   bool isNil() const { return type() == Type::Nil; }
   bool isLogical() const { return type() == Type::Logical; }
   bool isNumeric() const {
@@ -160,25 +136,10 @@ public:
 
   // Readers in the manner of the extend API: a value of another type reads as
   // .F., 0, the empty string, the empty date or a null pointer.
-  bool log() const {
-    const Item& i = deref();
-    return i.type_ == Type::Logical && i.v_.l;
-  }
-  double num() const {
-    const Item& i = deref();
-    if (i.type_ == Type::Integer) return double(i.v_.i);
-    if (i.type_ == Type::Double) return i.v_.d;
-    return 0.0;
-  }
-  std::int64_t i64() const {   // doubles are truncated
-    const Item& i = deref();
-    return i.type_ == Type::Integer ? i.v_.i : i.doubleToI64();
-  }
-  std::int32_t nl() const {    // 32 bits, wrapped as a C cast wraps
-    const Item& i = deref();
-    return i.type_ == Type::Integer ? std::int32_t(std::uint32_t(std::uint64_t(i.v_.i)))
-                                    : i.doubleToNl();
-  }
+  bool log() const;
+  double num() const;
+  std::int64_t i64() const;    // doubles are truncated
+  std::int32_t nl() const;     // 32 bits, wrapped as a C cast wraps
   int ni() const { return nl(); }
   std::string_view sv() const;
   std::string str() const { return std::string(sv()); }
@@ -191,42 +152,25 @@ public:
   // Arrays and objects: 1-based elements; LEN for strings, arrays, objects.
   // The elements belong to the shared array, not to this handle, so a const
   // handle writes them too.
-  std::size_t len() const {
-    if (ArrayData* a = arrayData()) return a->items.size();
-    return stringLength();
-  }
-  Item& operator[](std::size_t n) const {
-    ArrayData* a = arrayData();
-    if (a && n - 1 < a->items.size()) return a->items[n - 1];
-    return accessError(n);
-  }
+  std::size_t len() const;
+  Item& operator[](std::size_t n) const;
   void push(Item v) const;           // AADD
   void resize(std::size_t n) const;  // ASIZE
-  ArrayData* arrayData() const {  // null unless an array or object
-    const Item& i = deref();
-    return i.type_ == Type::Array || i.type_ == Type::Object ? static_cast<ArrayData*>(i.v_.gc)
-                                                             : nullptr;
-  }
+  ArrayData* arrayData() const;  // null unless an array or object
   bool sameAs(const Item& o) const;  // the same array, object or block
 
   // Objects and blocks.
-  Class* classOf() const {  // null unless an object
-    const Item& i = deref();
-    return i.type_ == Type::Object ? static_cast<ArrayData*>(i.v_.gc)->cls : nullptr;
-  }
+  Class* classOf() const;  // null unless an object
   std::string className() const;  // the class name, "ARRAY", "BLOCK", ...
   template <class... A>
   Item send(Site msg, A&&... args) const;
   template <class... A>
   Item eval(A&&... args) const;
-  BlockData* blockData() const {
-    const Item& i = deref();
-    return i.type_ == Type::Block ? static_cast<BlockData*>(i.v_.gc) : nullptr;
-  }
+  BlockData* blockData() const;
 
   // The value behind a cell or a by-reference argument.
-  const Item& deref() const { return indirect(type_) ? derefChain() : *this; }
-  Item& deref() { return indirect(type_) ? const_cast<Item&>(derefChain()) : *this; }
+  const Item& deref() const;
+  Item& deref();
 
   const char* valType() const;  // "U", "L", "N", "C", "D", "A", "O", "B", "P"
 
@@ -248,26 +192,9 @@ private:
     return (1u << unsigned(t)) & mask;
   }
   static constexpr bool indirect(Type t) { return t == Type::Cell || t == Type::Ref; }
-  void copyFrom(const Item& o) noexcept {
-    type_ = o.type_;
-    width_ = o.width_;
-    decimals_ = o.decimals_;
-    v_ = o.v_;
-    if (counted(type_)) retain();
-  }
-  // Of the counted container.
-  void retain() const noexcept {
-    if (type_ == Type::String)
-      retainString();
-    else
-      v_.gc->retain();
-  }
-  void release() noexcept {
-    if (type_ == Type::String)
-      releaseString();
-    else
-      v_.gc->release();
-  }
+  void copyFrom(const Item& o) noexcept;
+  void retain() const noexcept;  // of the counted container
+  void release() noexcept;
   void retainString() const noexcept;
   void releaseString() noexcept;
   const Item& derefChain() const;
@@ -292,6 +219,121 @@ private:
 };
 
 static_assert(sizeof(Item) <= 16, "items stay small");
+
+// The accessors that every call, send and operation runs through, inline.
+
+inline Item::Item(const Item& o) noexcept { copyFrom(o); }
+
+inline Item::Item(Item&& o) noexcept
+    : type_(o.type_), width_(o.width_), decimals_(o.decimals_), v_(o.v_) {
+  o.type_ = Type::Nil;
+  o.v_.i = 0;
+}
+
+inline Item& Item::operator=(const Item& o) noexcept {
+  if (this != &o) {
+    Item old(std::move(*this));
+    copyFrom(o);
+  }
+  return *this;
+}
+
+inline Item& Item::operator=(Item&& o) noexcept {
+  if (this != &o) {
+    Item old(std::move(*this));
+    type_ = o.type_;
+    width_ = o.width_;
+    decimals_ = o.decimals_;
+    v_ = o.v_;
+    o.type_ = Type::Nil;
+    o.v_.i = 0;
+  }
+  return *this;
+}
+
+inline Item::~Item() {
+  if (counted(type_)) release();
+}
+
+inline void Item::copyFrom(const Item& o) noexcept {
+  type_ = o.type_;
+  width_ = o.width_;
+  decimals_ = o.decimals_;
+  v_ = o.v_;
+  if (counted(type_)) retain();
+}
+
+inline void Item::retain() const noexcept {
+  if (type_ == Type::String)
+    retainString();
+  else
+    v_.gc->retain();
+}
+
+inline void Item::release() noexcept {
+  if (type_ == Type::String)
+    releaseString();
+  else
+    v_.gc->release();
+}
+
+inline const Item& Item::deref() const { return indirect(type_) ? derefChain() : *this; }
+
+inline Item& Item::deref() {
+  return indirect(type_) ? const_cast<Item&>(derefChain()) : *this;
+}
+
+inline Type Item::type() const { return deref().type_; }
+
+inline bool Item::log() const {
+  const Item& i = deref();
+  return i.type_ == Type::Logical && i.v_.l;
+}
+
+inline double Item::num() const {
+  const Item& i = deref();
+  if (i.type_ == Type::Integer) return double(i.v_.i);
+  if (i.type_ == Type::Double) return i.v_.d;
+  return 0.0;
+}
+
+inline std::int64_t Item::i64() const {
+  const Item& i = deref();
+  return i.type_ == Type::Integer ? i.v_.i : i.doubleToI64();
+}
+
+inline std::int32_t Item::nl() const {
+  const Item& i = deref();
+  return i.type_ == Type::Integer ? std::int32_t(std::uint32_t(std::uint64_t(i.v_.i)))
+                                  : i.doubleToNl();
+}
+
+inline ArrayData* Item::arrayData() const {
+  const Item& i = deref();
+  return i.type_ == Type::Array || i.type_ == Type::Object ? static_cast<ArrayData*>(i.v_.gc)
+                                                           : nullptr;
+}
+
+inline std::size_t Item::len() const {
+  if (ArrayData* a = arrayData()) return a->items.size();
+  return stringLength();
+}
+
+inline Item& Item::operator[](std::size_t n) const {
+  ArrayData* a = arrayData();
+  if (a && n - 1 < a->items.size()) return a->items[n - 1];
+  return accessError(n);
+}
+
+inline Class* Item::classOf() const {
+  const Item& i = deref();
+  return i.type_ == Type::Object ? static_cast<ArrayData*>(i.v_.gc)->cls : nullptr;
+}
+
+inline BlockData* Item::blockData() const {
+  const Item& i = deref();
+  return i.type_ == Type::Block ? static_cast<BlockData*>(i.v_.gc) : nullptr;
+}
 
 // A variable that code blocks share: every block that captures the same Var
 // reads and writes one value, as blocks share a detached local.
