@@ -35,7 +35,7 @@ CZ_CLASS(TAllocProbe, HBObject) {
   c.method("Add", [](const Item& self, const Item& a, const Item& b) {
     return self[TAllocProbeData::nBase] + a + b;
   });
-  c.inlined("Twice", [](const Item& self) { return self[TAllocProbeData::nBase] * 2; });
+  c.method("Twice", [](const Item& self) { return self[TAllocProbeData::nBase] * 2; });
   c.op("+", [](const Item& self, const Item& other) {
     return self[TAllocProbeData::nBase] + other;
   });
@@ -89,7 +89,7 @@ TEST(CallAllocations, NumericCallsSendsAndBlocksAllocateNothing) {
       {"PROCLINE from a method", [&] { return (probe.send("Line"_m) > Item(0)).log() ? 1 : 0; }, 1},
       {"send, method", [&] { return probe.send("Add"_m, 1, 2); }, 13},
       {"send, Super", [&] { return child.send("Add"_m, 1, 2); }, 14},
-      {"send, inline method", [&] { return probe.send("Twice"_m); }, 20},
+      {"send, no argument", [&] { return probe.send("Twice"_m); }, 20},
       {"send, DATA read", [&] { return probe.send("nBase"_m); }, 10},
       {"send, DATA write", [&] { return probe.send("_nBase"_m, 10); }, 10},
       {"operator method", [&] { return probe + four; }, 14},

@@ -110,8 +110,7 @@ Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
   Class* cls = r.classOf();
   if (cls) {
     if (const Method* m = cls->find(msg)) {
-      if (m->kind != MethodKind::Method && m->kind != MethodKind::Inline)
-        return runMethod(*m, r, argv, argc, line);
+      if (m->kind != MethodKind::Method) return runMethod(*m, r, argv, argc, line);
       Frame frame(FrameKind::Method, m->symbol, m->owner, r, argv, argc, line);
       return m->fn(frame);
     }
