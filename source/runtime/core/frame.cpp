@@ -13,15 +13,23 @@ Item argumentArray(const Item* self, const Item* argv, int argc) {
   return a;
 }
 
-Item noMethod(const Item& receiver, Symbol& msg, Item* argv, int argc) {
+// The error of a call that found nothing to run, with its arguments (and
+// receiver); the error block's answer is the call's result.
+Item callError(int genCode, int subCode, std::string operation, const Item* receiver,
+               const Item* argv, int argc) {
   ErrorInfo e;
-  bool assign = msg.name.size() > 1 && msg.name[0] == '_';
-  e.genCode = assign ? EG_NOVARMETHOD : EG_NOMETHOD;
-  e.subCode = assign ? 1005 : 1004;
-  e.operation = assign ? msg.name.substr(1) : msg.name;
-  e.args = argumentArray(&receiver, argv, argc);
+  e.genCode = genCode;
+  e.subCode = subCode;
+  e.operation = std::move(operation);
+  e.args = argumentArray(receiver, argv, argc);
   e.canSubstitute = true;
   return raiseSubstitute(std::move(e));
+}
+
+Item noMethod(const Item& receiver, Symbol& msg, Item* argv, int argc) {
+  bool assign = msg.name.size() > 1 && msg.name[0] == '_';
+  return callError(assign ? EG_NOVARMETHOD : EG_NOMETHOD, assign ? 1005 : 1004,
+                   assign ? msg.name.substr(1) : msg.name, &receiver, argv, argc);
 }
 
 Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
@@ -50,8 +58,8 @@ Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
 // A message that the receiver's class has no method for: its error handler
 // when it has one, which runs under the message sent; else the no-method
 // error.
-[[gnu::noinline]] Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg, Item* argv,
-                    int argc, unsigned line) {
+[[gnu::noinline]] Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg,
+                                      Item* argv, int argc, unsigned line) {
   if (const Method* handler = cls ? cls->errorHandler() : nullptr) {
     Method m = *handler;
     m.symbol = &msg;
@@ -63,23 +71,11 @@ Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
 }  // namespace
 
 Item detail::undefinedFunction(Symbol& fn, Item* argv, int argc) {
-  ErrorInfo e;
-  e.genCode = EG_NOFUNC;
-  e.subCode = 1001;
-  e.operation = fn.name;
-  e.args = argumentArray(nullptr, argv, argc);
-  e.canSubstitute = true;
-  return raiseSubstitute(std::move(e));
+  return callError(EG_NOFUNC, 1001, fn.name, nullptr, argv, argc);
 }
 
 Item detail::notABlock(const Item& value, Item* argv, int argc) {
-  ErrorInfo e;
-  e.genCode = EG_NOMETHOD;
-  e.subCode = 1004;
-  e.operation = "EVAL";
-  e.args = argumentArray(&value, argv, argc);
-  e.canSubstitute = true;
-  return raiseSubstitute(std::move(e));
+  return callError(EG_NOMETHOD, 1004, "EVAL", &value, argv, argc);
 }
 
 bool Frame::isByRef(int n) const { return n >= 1 && n <= pcount_ && params_[n - 1].isByRef(); }
