@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -30,24 +31,26 @@ double roundNsPer(Body& body, int n, std::int64_t each) {
   return took.count() / n;
 }
 
-// The best of the rounds, so that a busy moment of the machine does not count.
-template <class Body>
-double bestNsPer(Body&& body, int n, std::int64_t each) {
-  double best = 1e300;
-  for (int round = 0; round < rounds; ++round) best = std::min(best, roundNsPer(body, n, each));
+// The best round of each measurement, their rounds taken in turn so that
+// all of them meet the machine in the same moods.  Each measurement is a
+// callable that runs one round and answers its nanoseconds per repetition.
+template <class... Round>
+std::array<double, sizeof...(Round)> bestRoundsInTurn(Round&&... round) {
+  std::array<double, sizeof...(Round)> best;
+  best.fill(1e300);
+  for (int r = 0; r < rounds; ++r) {
+    std::size_t i = 0;
+    ((best[i] = std::min(best[i], round()), ++i), ...);
+  }
   return best;
 }
 
-// The best rounds of two bodies whose rounds take turns, so that both meet
-// the machine in the same moods.
+// The best rounds of two bodies that take turns.
 template <class A, class B>
 std::pair<double, double> bestNsPerInTurn(A&& a, B&& b, int n, std::int64_t each) {
-  std::pair<double, double> best{1e300, 1e300};
-  for (int round = 0; round < rounds; ++round) {
-    best.first = std::min(best.first, roundNsPer(a, n, each));
-    best.second = std::min(best.second, roundNsPer(b, n, each));
-  }
-  return best;
+  auto best = bestRoundsInTurn([&] { return roundNsPer(a, n, each); },
+                               [&] { return roundNsPer(b, n, each); });
+  return {best[0], best[1]};
 }
 
 // One line of a benchmark's report: a cost against its peer's and the goal

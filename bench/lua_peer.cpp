@@ -1,6 +1,5 @@
 #include "lua_peer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,37 +36,27 @@ LuaPeer::LuaPeer() : L_(luaL_newstate()) {
 
 LuaPeer::~LuaPeer() { lua_close(L_); }
 
-double LuaPeer::loopNsPer(const char* expression, int n, std::int64_t each) {
+double LuaPeer::roundNsPer(const char* expression, int n, std::int64_t each) {
   // Locals, as the C++ side holds its operands in local items.
   std::string chunk = std::string("local n, obj, blk, one, two, four = ...\n") +
                       "local s = 0\nfor i = 1, n do s = s + " + expression + " end\nreturn s\n";
   if (luaL_loadstring(L_, chunk.c_str()) != LUA_OK) luaFailed(L_);
-  double best = 1e300;
-  for (int round = 0; round < rounds; ++round) {
-    lua_pushvalue(L_, -1);
-    lua_pushinteger(L_, n);
-    lua_getglobal(L_, "obj");
-    lua_getglobal(L_, "blk");
-    lua_pushinteger(L_, 1);
-    lua_pushinteger(L_, 2);
-    lua_pushinteger(L_, 4);
-    auto start = std::chrono::steady_clock::now();
-    if (lua_pcall(L_, 6, 1, 0) != LUA_OK) luaFailed(L_);
-    std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-    int ok = 0;
-    lua_Integer sum = lua_tointegerx(L_, -1, &ok);
-    if (!ok || sum != each * n) {
-      std::fprintf(stderr, "lua: %s added up to %lld, not %lld\n", expression, (long long)sum,
-                   (long long)(each * n));
-      std::exit(2);
-    }
-    lua_pop(L_, 1);
-    best = std::min(best, took.count() / n);
+  lua_pushinteger(L_, n);
+  lua_getglobal(L_, "obj");
+  lua_getglobal(L_, "blk");
+  lua_pushinteger(L_, 1);
+  lua_pushinteger(L_, 2);
+  lua_pushinteger(L_, 4);
+  auto start = std::chrono::steady_clock::now();
+  if (lua_pcall(L_, 6, 1, 0) != LUA_OK) luaFailed(L_);
+  std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+  int ok = 0;
+  lua_Integer sum = lua_tointegerx(L_, -1, &ok);
+  if (!ok || sum != each * n) {
+    std::fprintf(stderr, "lua: %s added up to %lld, not %lld\n", expression, (long long)sum,
+                 (long long)(each * n));
+    std::exit(2);
   }
   lua_pop(L_, 1);
-  return best;
-}
-
-double LuaPeer::nsPer(const char* expression, int n, std::int64_t each) {
-  return loopNsPer(expression, n, each) - loopNsPer("four", n, 4);
+  return took.count() / n;
 }

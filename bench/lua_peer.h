@@ -14,12 +14,10 @@ public:
   LuaPeer& operator=(const LuaPeer&) = delete;
 
   // Nanoseconds per evaluation of a Lua expression that answers `each`, as
-  // the body of a numeric for loop that adds the answers up, best of 15
-  // rounds of n.  The loop's own cost (the same loop adding a constant) is
-  // left out.
-  double nsPer(const char* expression, int n, std::int64_t each);
+  // the body of a numeric for loop of n that adds the answers up: one round,
+  // the loop's own cost included.
+  double roundNsPer(const char* expression, int n, std::int64_t each);
 
 private:
-  double loopNsPer(const char* expression, int n, std::int64_t each);
   lua_State* L_;
 };

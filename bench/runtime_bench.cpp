@@ -31,10 +31,10 @@ namespace {
 
 const int calls = 200000;
 
+// One round of body, for bestRoundsInTurn.
 template <class Body>
-double workNs(Body&& body) {
-  static const double loopNs = bestNsPer([] { return std::int64_t(4); }, calls, 4);
-  return bestNsPer(body, calls, 4) - loopNs;
+auto round(Body& body) {
+  return [&body] { return roundNsPer(body, calls, 4); };
 }
 
 }  // namespace
@@ -46,27 +46,39 @@ int main() {
   std::int64_t a = 1, b = 2;
   std::vector<Item> args = {one, two};
 
-  double plain = workNs([&] { return plainAdd(a, b); });
-  double items = workNs([&] { return itemAdd(one, two).i64(); });
-  double send = workNs([&] { return obj.send("Add"_m, one, two).i64(); });
-  double eval = workNs([&] { return blk.eval(one, two).i64(); });
-  double cached = workNs([&] { return call("BENCH_ADD"_f, one, two).i64(); });
-  double byName = workNs([&] { return callByName("BENCH_ADD", args).i64(); });
+  // Every measurement takes its rounds in turn with its peer's and with the
+  // loop that adds a constant, whose cost is then left out of both.
+  auto loop = [] { return std::int64_t(4); };
+  auto plain = [&] { return plainAdd(a, b); };
+  auto items = [&] { return itemAdd(one, two).i64(); };
+  auto arithmetic = bestRoundsInTurn(round(plain), round(items), round(loop));
+  reportRatio("item arithmetic, 1 + a + b", arithmetic[1] - arithmetic[2], "int64_t, not inlined",
+              arithmetic[0] - arithmetic[2], 4);
 
-  reportRatio("item arithmetic, 1 + a + b", items, "int64_t, not inlined", plain, 4);
+  auto send = [&] { return obj.send("Add"_m, one, two).i64(); };
+  auto eval = [&] { return blk.eval(one, two).i64(); };
+  auto cached = [&] { return call("BENCH_ADD"_f, one, two).i64(); };
 #if CORVANE_BENCH_LUA
   LuaPeer lua;
-  reportRatio("message send", send, "Lua method call o:Add(a, b)",
-              lua.nsPer("obj:Add(one, two)", calls, 4), 0.5);
-  reportRatio("block evaluation", eval, "Lua closure call f(a, b)",
-              lua.nsPer("blk(one, two)", calls, 4), 0.5);
-  reportRatio("function call, symbol cached", cached, "Lua function call F(a, b)",
-              lua.nsPer("BENCH_ADD(one, two)", calls, 4), 0.5);
+  auto compare = [&](const char* what, auto body, const char* peer, const char* expression) {
+    auto inLua = [&lua](const char* e) {
+      return [&lua, e] { return lua.roundNsPer(e, calls, 4); };
+    };
+    auto ns = bestRoundsInTurn(round(body), round(loop), inLua(expression), inLua("four"));
+    reportRatio(what, ns[0] - ns[1], peer, ns[2] - ns[3], 0.5);
+  };
+  compare("message send", send, "Lua method call o:Add(a, b)", "obj:Add(one, two)");
+  compare("block evaluation", eval, "Lua closure call f(a, b)", "blk(one, two)");
+  compare("function call, symbol cached", cached, "Lua function call F(a, b)",
+          "BENCH_ADD(one, two)");
 #else
+  auto ns = bestRoundsInTurn(round(send), round(eval), round(cached), round(loop));
   std::printf("message send %.1f ns, block evaluation %.1f ns, cached function call %.1f ns "
               "(their Lua peer runs in the native benchmark)\n",
-              send, eval, cached);
+              ns[0] - ns[3], ns[1] - ns[3], ns[2] - ns[3]);
 #endif
-  std::printf("function call by name: %.1f ns\n", byName);
+  auto byName = [&] { return callByName("BENCH_ADD", args).i64(); };
+  auto named = bestRoundsInTurn(round(byName), round(loop));
+  std::printf("function call by name: %.1f ns\n", named[0] - named[1]);
   return 0;
 }

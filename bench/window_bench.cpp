@@ -52,7 +52,9 @@ int main() {
   // Both answer 0 for the click; the clicks they counted are compared after.
   const LPARAM where = MAKELPARAM(12, 34);
   auto click = [where](HWND to) {
-    return [to, where] { return std::int64_t(SendMessageA(to, WM_LBUTTONDOWN, MK_LBUTTON, where)); };
+    return [to, where] {
+      return std::int64_t(SendMessageA(to, WM_LBUTTONDOWN, MK_LBUTTON, where));
+    };
   };
   auto [rawNs, roadNs] = bestNsPerInTurn(click(raw), click(linked), messages, 0);
   reportRatio("the window object's road", roadNs, "raw window procedure", rawNs, 1.5);
@@ -63,27 +65,25 @@ int main() {
     status = 1;
   }
 
-  // Where the road's time goes: each stage from its own entry, down to the block.
+  // Where the road's time goes: each stage from its own entry, down to the
+  // block, their rounds in turn.
   const int x = where, slot = int(GetWindowLongPtrA(linked, GWLP_USERDATA));
   Item handler = wnd[W::bLClicked];
-  struct Stage {
-    const char* what;
-    double ns;
-  } stages[] = {
-      {"the procedure's GetWindowLongPtrA",
-       bestNsPer([&] { return std::int64_t(GetWindowLongPtrA(linked, GWLP_USERDATA)) - slot; },
-                 messages, 0)},
-      {"_CZH", bestNsPer([&] { return call("_CZH"_f, x, WM_LBUTTONDOWN, MK_LBUTTON, x, slot)[1].i64(); },
-                         messages, 0)},
-      {"HandleEvent", bestNsPer([&] { return wnd.send("HandleEvent"_m, WM_LBUTTONDOWN, MK_LBUTTON, x).i64(); },
-                                messages, 0)},
-      {"LButtonDown", bestNsPer([&] { return wnd.send("LButtonDown"_m, 34, 12, MK_LBUTTON).i64(); },
-                                messages, 0)},
-      {"the block", bestNsPer([&] { return handler.eval(34, 12, MK_LBUTTON, wnd).i64(); }, messages, 0)},
+  auto slotOf = [&] { return std::int64_t(GetWindowLongPtrA(linked, GWLP_USERDATA)) - slot; };
+  auto czh = [&] { return call("_CZH"_f, x, WM_LBUTTONDOWN, MK_LBUTTON, x, slot)[1].i64(); };
+  auto handleEvent = [&] {
+    return wnd.send("HandleEvent"_m, WM_LBUTTONDOWN, MK_LBUTTON, x).i64();
   };
-  std::printf("from each stage on:");
-  for (const Stage& st : stages) std::printf("  %s %.0f ns", st.what, st.ns);
-  std::printf("\n");
+  auto lButtonDown = [&] { return wnd.send("LButtonDown"_m, 34, 12, MK_LBUTTON).i64(); };
+  auto theBlock = [&] { return handler.eval(34, 12, MK_LBUTTON, wnd).i64(); };
+  auto round = [messages](auto& body) {
+    return [&body, messages] { return roundNsPer(body, messages, 0); };
+  };
+  auto ns = bestRoundsInTurn(round(slotOf), round(czh), round(handleEvent), round(lButtonDown),
+                             round(theBlock));
+  std::printf("from each stage on: the procedure's GetWindowLongPtrA %.0f ns, _CZH %.0f ns, "
+              "HandleEvent %.0f ns, LButtonDown %.0f ns, the block %.0f ns\n",
+              ns[0], ns[1], ns[2], ns[3], ns[4]);
 
   DestroyWindow(linked);
   DestroyWindow(raw);

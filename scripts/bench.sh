@@ -14,7 +14,8 @@ quietly() {
 }
 
 : >"$logs/bench-build.log"
-quietly bench-build.log cmake -S "$root/bench/native" -B "$builds/bench-native" -DCMAKE_BUILD_TYPE=Release
+quietly bench-build.log cmake -S "$root/bench/native" -B "$builds/bench-native" \
+    -DCMAKE_BUILD_TYPE=Release
 quietly bench-build.log cmake --build "$builds/bench-native" -j"$jobs"
 
 # The cross build as the tests use it; optimised when it names no build type of its own.
@@ -32,7 +33,8 @@ start_wineserver
 status=0
 echo "natively:"
 run "$builds/bench-native/runtime_bench" || status=1
-echo "under Wine ($(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$builds/win32/CMakeCache.txt") cross build):"
+cross_built=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$builds/win32/CMakeCache.txt")
+echo "under Wine ($cross_built cross build):"
 run wine "$builds/win32/bench/runtime_bench.exe" || status=1
 run wine "$builds/win32/bench/window_bench.exe" || status=1
 exit "$status"

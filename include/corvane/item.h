@@ -206,6 +206,7 @@ private:
   Type type_ = Type::Nil;
   std::uint8_t width_ = 0;     // 0: the default width of the value
   std::uint8_t decimals_ = 0;
+  std::uint8_t unused_[5] = {};  // zero, so that a header is written in one store
   union {
     std::int64_t i;
     bool l;
