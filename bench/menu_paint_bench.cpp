@@ -62,9 +62,12 @@ int main() {
       DrawTextA(dc, text.data(), int(tab), &t, 0);
       DrawTextA(dc, text.data() + tab + 1, -1, &t, DT_RIGHT);
     }
+    return std::int64_t(1);
   };
-  auto painted = [&](const char* painter) {
-    return [&, painter] {
+  // The library's painters through cached call sites, as the menu classes
+  // call them.
+  auto paintedWith = [&](auto paint) {
+    return [&, paint] {
       for (int i = 0; i < kItems; ++i) {
         DRAWITEMSTRUCT dis{};
         dis.CtlType = ODT_MENU;
@@ -73,21 +76,25 @@ int main() {
         dis.itemState = items[i].state;
         dis.hDC = dc;
         dis.rcItem = RECT{0, i * kHeight, kWidth, (i + 1) * kHeight};
-        callByName(painter, std::vector<Item>{address(&dis), Item(items[i].text), Item(0),
-                                              Item(0), Item(0)});
+        paint(address(&dis), Item(items[i].text));
       }
+      return std::int64_t(1);
     };
   };
+  auto classic = paintedWith([](const Item& dis, const Item& text) {
+    call("MENUDRAWITEM"_f, dis, text, 0, 0, 0);
+  });
+  auto look2007 = paintedWith([](const Item& dis, const Item& text) {
+    call("MENUDRAW2007"_f, dis, text, 0, 0, 0);
+  });
 
-  const int rounds = 200;
-  double plainNs = bestNsPer(plain, rounds);
-  double classicNs = bestNsPer(painted("MENUDRAWITEM"), rounds);
-  double look2007Ns = bestNsPer(painted("MENUDRAW2007"), rounds);
-  std::printf("plain FillRect/DrawText: %9.0f ns per popup of %d items\n", plainNs, kItems);
-  std::printf("classic look:            %9.0f ns per popup\n", classicNs);
-  std::printf("2007 look:               %9.0f ns per popup\n", look2007Ns);
-  std::printf("ratio classic: %.2f (goal: under 3)\n", classicNs / plainNs);
-  std::printf("ratio 2007:    %.2f (goal: under 3)\n", look2007Ns / plainNs);
+  const int n = 200;
+  auto best = bestRoundsInTurn([&] { return roundNsPer(plain, n, 1); },
+                               [&] { return roundNsPer(classic, n, 1); },
+                               [&] { return roundNsPer(look2007, n, 1); });
+  std::printf("a popup of %d owner-drawn items:\n", kItems);
+  reportRatio("classic look", best[1], "plain FillRect/DrawText", best[0], 3.0);
+  reportRatio("2007 look", best[2], "plain FillRect/DrawText", best[0], 3.0);
 
   SelectObject(dc, old);
   DeleteDC(dc);

@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake xvfb xauth googletest libstb-dev
           fonts-wine fonts-liberation fonts-liberation2 x11-apps imagemagick pgdbf
-          clang-16 libclang-rt-16-dev llvm-16)
+          clang-16 libclang-rt-16-dev llvm-16
+          liblua5.4-dev)
 
 missing=()
 for package in "${packages[@]}"; do

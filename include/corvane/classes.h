@@ -64,7 +64,9 @@ public:
   // A new instance with its DATA at their initial values; no constructor.
   Item instance() const;
   // The method for msg, inherited ones included; null when none.
-  const Method* find(const Symbol& msg) const;
+  const Method* find(const Symbol& msg) const {
+    return msg.lookupClass == this ? msg.lookupMethod : lookUp(msg);
+  }
   bool derivesFrom(const Class& other) const;  // itself or an ancestor
   // The value of a class data the class declares or inherits.
   Item& classData(std::string_view name) const;
@@ -80,6 +82,7 @@ public:
 
 private:
   friend class ClassBuilder;
+  const Method* lookUp(const Symbol& msg) const;  // and remembers the answer
   std::string name_;
   const Class* parent_ = nullptr;
   int handle_ = 0;
@@ -167,7 +170,13 @@ private:
   Class* cls_;
 };
 
-// The symbol of an operator message ("+" -> __OPPLUS).
+enum class Operator : std::uint8_t {
+  Plus, Minus, Mult, Divide, Mod, Power, ExactEqual, Equal, NotEqual, Less,
+  LessEqual, Greater, GreaterEqual, InString, Not, ArrayIndex,
+};
+
+// The symbol of an operator message ("+" -> __OPPLUS), interned once.
+Symbol& operatorSymbol(Operator op);
 Symbol& operatorSymbol(std::string_view op);
 
 // The root class of every class.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <span>
 #include <string>
 #include <tuple>
@@ -19,25 +20,39 @@ namespace cz {
 
 enum class FrameKind : std::uint8_t { Function, Method, Block };
 
+namespace detail {
+inline Frame* topFrame = nullptr;
+inline constinit const Item nilItem;
+}  // namespace detail
+
 class Frame {
 public:
   Frame(FrameKind kind, const Symbol* sym, const Class* cls, const Item& self,
-        Item* params, int pcount, unsigned line);
+        Item* params, int pcount, unsigned line)
+      : kind_(kind), sym_(sym), cls_(cls), self_(self), params_(params),
+        pcount_(pcount), line_(line), prev_(detail::topFrame) {
+    detail::topFrame = this;
+  }
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
-  ~Frame();
+  ~Frame() { detail::topFrame = prev_; }
 
   // Parameters, 1-based.  PCOUNT is the number passed, NIL ones included;
   // a parameter beyond it reads as NIL.  Reading follows a by-reference
   // parameter to the caller's variable.
   int pcount() const { return pcount_; }
-  const Item& operator[](int n) const;
-  const Item& raw(int n) const;  // as passed: a reference stays a reference
+  const Item& operator[](int n) const {
+    return unsigned(n) - 1u < unsigned(pcount_) ? params_[n - 1].deref() : detail::nilItem;
+  }
+  const Item& raw(int n) const {  // as passed: a reference stays a reference
+    return unsigned(n) - 1u < unsigned(pcount_) ? params_[n - 1] : detail::nilItem;
+  }
   bool isByRef(int n) const;
   // Writes parameter n; a by-reference one writes the caller's variable.
   // False when the caller passed nothing in that position.
   bool store(int n, const Item& value);
   std::span<const Item> params() const { return {params_, std::size_t(pcount_)}; }
+  std::span<Item> params() { return {params_, std::size_t(pcount_)}; }
 
   const Item& self() const { return self_; }
   FrameKind kind() const { return kind_; }
@@ -62,16 +77,16 @@ private:
   Frame* prev_;
 };
 
-Frame* currentFrame();
+inline Frame* currentFrame() { return detail::topFrame; }
 // The frame `level` calls up from `from` (0 is `from` itself); null past the
 // bottom of the stack.
 Frame* frameAbove(Frame* from, int level);
 
 // Dynamic forms: argv keeps any by-reference arguments as they are.
-Item callv(Symbol& fn, Item* argv, int argc, unsigned line = 0);
+inline Item callv(Symbol& fn, Item* argv, int argc, unsigned line = 0);
 Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
            unsigned line = 0);
-Item evalv(const Item& block, Item* argv, int argc, unsigned line = 0);
+inline Item evalv(const Item& block, Item* argv, int argc, unsigned line = 0);
 // By name held in a string (__OBJSENDMSG, macro calls).
 Item sendByName(const Item& receiver, std::string_view msg,
                 std::span<const Item> args);
@@ -103,6 +118,48 @@ Item Item::eval(A&&... args) const {
   return evalv(*this, argv.data(), int(sizeof...(A)));
 }
 
+namespace detail {
+// They raise their errors.
+[[gnu::cold]] Item undefinedFunction(Symbol& fn, Item* argv, int argc);
+[[gnu::cold]] Item notABlock(const Item& value, Item* argv, int argc);
+
+// What the standard library throws (no memory, a length beyond what a
+// container holds, an index out of range ...) becomes a run-time error of
+// the call in whose frame it was thrown; the error block's answer is the
+// call's result.
+[[gnu::cold]] Item libraryException(const Frame& frame, const std::exception& thrown);
+
+template <class Body>
+inline Item guarded(const Frame& frame, Body body) {
+  try {
+    return body();
+  } catch (const std::exception& thrown) {
+    return libraryException(frame, thrown);
+  }
+}
+}  // namespace detail
+
+inline Item callv(Symbol& fn, Item* argv, int argc, unsigned line) {
+  if (!fn.fn) return detail::undefinedFunction(fn, argv, argc);
+  Frame frame(FrameKind::Function, &fn, nullptr, detail::nilItem, argv, argc, line);
+  return detail::guarded(frame, [&] { return fn.fn(frame); });
+}
+
+inline Item evalv(const Item& block, Item* argv, int argc, unsigned line) {
+  BlockData* b = block.blockData();
+  if (!b) return detail::notABlock(block, argv, argc);
+  // The block lives while it runs, whoever else lets it go.
+  struct Holding {
+    BlockData* b;
+    ~Holding() { b->release(); }
+  } keep{b};
+  b->retain();
+  Frame frame(FrameKind::Block, nullptr, nullptr, detail::nilItem, argv, argc, line);
+  frame.definerSymbol = b->definerSymbol;
+  frame.definerClass = b->definerClass;
+  return detail::guarded(frame, [&] { return b->fn(*b, frame); });
+}
+
 // A by-reference argument: the callee's store() writes `var`.
 inline Item ref(Item& var) { return Item::ref(var); }
 
@@ -117,17 +174,6 @@ inline Item ref(Item& var) { return Item::ref(var); }
 //   Item b = block(with(oWnd), [](Item& oWnd, const Item& nRow) {
 //     return oWnd.send("Say"_m, nRow, 1, "Hello");
 //   });
-
-using BlockFn = Item (*)(BlockData&, Frame&);
-
-struct BlockData final : GcObject {
-  std::vector<Item> captures;
-  BlockFn fn = nullptr;
-  const Symbol* definerSymbol = nullptr;
-  const Class* definerClass = nullptr;
-  void visit(Visitor& v) const override;
-  void clear() override { captures.clear(); }
-};
 
 template <std::size_t K>
 struct Captures {
@@ -189,12 +235,20 @@ Item runBlock(BlockData& b, Frame& f) {
   return invoke<F, K>(f, bound, std::make_index_sequence<FnTraits<F>::arity>());
 }
 
-// A method written as a lambda: its first parameter is Self.
+// A method written as a lambda: its first parameter is Self, the frame's own
+// when the lambda only reads it, else a copy.
 template <class F>
 Item runMethod(Frame& f) {
-  Item self = f.self();
-  auto bound = [&self](std::size_t) -> Item& { return self; };
-  return invoke<F, 1>(f, bound, std::make_index_sequence<FnTraits<F>::arity>());
+  constexpr auto params = std::make_index_sequence<FnTraits<F>::arity>();
+  using Self = std::tuple_element_t<0, typename FnTraits<F>::Params>;
+  if constexpr (std::is_same_v<Self, const Item&>) {
+    auto bound = [&f](std::size_t) -> const Item& { return f.self(); };
+    return invoke<F, 1>(f, bound, params);
+  } else {
+    Item self = f.self();
+    auto bound = [&self](std::size_t) -> Item& { return self; };
+    return invoke<F, 1>(f, bound, params);
+  }
 }
 
 // A function written as a lambda of its parameters.

@@ -68,12 +68,24 @@ struct ArrayData final : GcObject {
   void clear() override;
 };
 
-struct BlockData;
+class Item;
+using BlockFn = Item (*)(struct BlockData&, Frame&);
+
+// A code block: its function and the items it captured (frame.h makes them).
+struct BlockData final : GcObject {
+  std::vector<Item> captures;
+  BlockFn fn = nullptr;
+  const Symbol* definerSymbol = nullptr;
+  const Class* definerClass = nullptr;
+  void visit(Visitor& v) const override;
+  void clear() override;
+};
+
 struct CellData;
 
 class Item {
 public:
-  Item() noexcept { v_.i = 0; }
+  constexpr Item() noexcept : v_{.i = 0} {}
   Item(bool b) noexcept : type_(Type::Logical) { v_.l = b; }
   template <std::integral T>
     requires(!std::same_as<T, bool>)
@@ -170,15 +182,35 @@ public:
 private:
   friend struct Var;
   friend class Block;
-  void drop() noexcept;
+  friend Item operator+(const Item& a, const Item& b);
+  friend Item operator-(const Item& a, const Item& b);
+  friend Item operator*(const Item& a, const Item& b);
+  // Strings, arrays, objects, blocks and cells hold a counted container.
+  static constexpr bool counted(Type t) {
+    constexpr unsigned mask = 1u << unsigned(Type::String) | 1u << unsigned(Type::Array) |
+                              1u << unsigned(Type::Object) | 1u << unsigned(Type::Block) |
+                              1u << unsigned(Type::Cell);
+    return (1u << unsigned(t)) & mask;
+  }
+  static constexpr bool indirect(Type t) { return t == Type::Cell || t == Type::Ref; }
   void copyFrom(const Item& o) noexcept;
+  void retain() const noexcept;  // of the counted container
+  void release() noexcept;
+  void retainString() const noexcept;
+  void releaseString() noexcept;
+  const Item& derefChain() const;
+  Item& accessError(std::size_t n) const;  // raises the error of a bad element access
+  std::int64_t doubleToI64() const;  // of a double, 0 for other values
+  std::int32_t doubleToNl() const;
+  std::size_t stringLength() const;  // 0 unless a string
 
   Type type_ = Type::Nil;
   std::uint8_t width_ = 0;     // 0: the default width of the value
   std::uint8_t decimals_ = 0;
+  std::uint8_t unused_[5] = {};  // zero, so that a header is written in one store
   union {
-    bool l;
     std::int64_t i;
+    bool l;
     double d;
     std::int32_t date;
     void* p;
@@ -189,6 +221,121 @@ private:
 };
 
 static_assert(sizeof(Item) <= 16, "items stay small");
+
+// The accessors that every call, send and operation runs through, inline.
+
+inline Item::Item(const Item& o) noexcept { copyFrom(o); }
+
+inline Item::Item(Item&& o) noexcept
+    : type_(o.type_), width_(o.width_), decimals_(o.decimals_), v_(o.v_) {
+  o.type_ = Type::Nil;
+  o.v_.i = 0;
+}
+
+inline Item& Item::operator=(const Item& o) noexcept {
+  if (this != &o) {
+    Item old(std::move(*this));
+    copyFrom(o);
+  }
+  return *this;
+}
+
+inline Item& Item::operator=(Item&& o) noexcept {
+  if (this != &o) {
+    Item old(std::move(*this));
+    type_ = o.type_;
+    width_ = o.width_;
+    decimals_ = o.decimals_;
+    v_ = o.v_;
+    o.type_ = Type::Nil;
+    o.v_.i = 0;
+  }
+  return *this;
+}
+
+inline Item::~Item() {
+  if (counted(type_)) release();
+}
+
+inline void Item::copyFrom(const Item& o) noexcept {
+  type_ = o.type_;
+  width_ = o.width_;
+  decimals_ = o.decimals_;
+  v_ = o.v_;
+  if (counted(type_)) retain();
+}
+
+inline void Item::retain() const noexcept {
+  if (type_ == Type::String)
+    retainString();
+  else
+    v_.gc->retain();
+}
+
+inline void Item::release() noexcept {
+  if (type_ == Type::String)
+    releaseString();
+  else
+    v_.gc->release();
+}
+
+inline const Item& Item::deref() const { return indirect(type_) ? derefChain() : *this; }
+
+inline Item& Item::deref() {
+  return indirect(type_) ? const_cast<Item&>(derefChain()) : *this;
+}
+
+inline Type Item::type() const { return deref().type_; }
+
+inline bool Item::log() const {
+  const Item& i = deref();
+  return i.type_ == Type::Logical && i.v_.l;
+}
+
+inline double Item::num() const {
+  const Item& i = deref();
+  if (i.type_ == Type::Integer) return double(i.v_.i);
+  if (i.type_ == Type::Double) return i.v_.d;
+  return 0.0;
+}
+
+inline std::int64_t Item::i64() const {
+  const Item& i = deref();
+  return i.type_ == Type::Integer ? i.v_.i : i.doubleToI64();
+}
+
+inline std::int32_t Item::nl() const {
+  const Item& i = deref();
+  return i.type_ == Type::Integer ? std::int32_t(std::uint32_t(std::uint64_t(i.v_.i)))
+                                  : i.doubleToNl();
+}
+
+inline ArrayData* Item::arrayData() const {
+  const Item& i = deref();
+  return i.type_ == Type::Array || i.type_ == Type::Object ? static_cast<ArrayData*>(i.v_.gc)
+                                                           : nullptr;
+}
+
+inline std::size_t Item::len() const {
+  if (ArrayData* a = arrayData()) return a->items.size();
+  return stringLength();
+}
+
+inline Item& Item::operator[](std::size_t n) const {
+  ArrayData* a = arrayData();
+  if (a && n - 1 < a->items.size()) return a->items[n - 1];
+  return accessError(n);
+}
+
+inline Class* Item::classOf() const {
+  const Item& i = deref();
+  return i.type_ == Type::Object ? static_cast<ArrayData*>(i.v_.gc)->cls : nullptr;
+}
+
+inline BlockData* Item::blockData() const {
+  const Item& i = deref();
+  return i.type_ == Type::Block ? static_cast<BlockData*>(i.v_.gc) : nullptr;
+}
 
 // A variable that code blocks share: every block that captures the same Var
 // reads and writes one value, as blocks share a detached local.
@@ -209,9 +356,36 @@ struct Var {
 // Arithmetic, comparison and concatenation with the run time's rules; a type
 // mismatch or a division by zero raises the run-time error, whose substitute
 // value becomes the result.  An object operand is sent its operator message.
-Item operator+(const Item& a, const Item& b);
-Item operator-(const Item& a, const Item& b);
-Item operator*(const Item& a, const Item& b);
+// Integers held directly (not in a cell or by reference) whose result stays
+// in range take the inline path.
+namespace detail {
+// The operators' other cases.
+Item add(const Item& a, const Item& b);
+Item subtract(const Item& a, const Item& b);
+Item multiply(const Item& a, const Item& b);
+}  // namespace detail
+
+inline Item operator+(const Item& a, const Item& b) {
+  std::int64_t r;
+  if (a.type_ == Type::Integer && b.type_ == Type::Integer &&
+      !__builtin_add_overflow(a.v_.i, b.v_.i, &r))
+    return r;
+  return detail::add(a, b);
+}
+inline Item operator-(const Item& a, const Item& b) {
+  std::int64_t r;
+  if (a.type_ == Type::Integer && b.type_ == Type::Integer &&
+      !__builtin_sub_overflow(a.v_.i, b.v_.i, &r))
+    return r;
+  return detail::subtract(a, b);
+}
+inline Item operator*(const Item& a, const Item& b) {
+  std::int64_t r;
+  if (a.type_ == Type::Integer && b.type_ == Type::Integer &&
+      !__builtin_mul_overflow(a.v_.i, b.v_.i, &r))
+    return r;
+  return detail::multiply(a, b);
+}
 Item operator/(const Item& a, const Item& b);
 Item operator%(const Item& a, const Item& b);
 Item operator-(const Item& a);

@@ -17,6 +17,8 @@ namespace cz {
 
 class Item;
 class Frame;
+class Class;
+struct Method;
 
 using NativeFn = Item (*)(Frame&);
 
@@ -24,6 +26,10 @@ struct Symbol {
   std::string name;          // upper case
   NativeFn fn = nullptr;     // the registered function, if any
   bool weak = false;         // a default that a later registration replaces
+  // The last lookup of this message in a class (Class::find): a send to a
+  // receiver of the same class as before finds its method here.
+  mutable const Class* lookupClass = nullptr;
+  mutable const Method* lookupMethod = nullptr;
 };
 
 Symbol& intern(std::string_view name);

@@ -146,6 +146,28 @@ TEST(Classes, SuperNamedAncestorAndAccessorOverride) {
   EXPECT_EQ(puppy.send("Speak"_m).str(), "Woof?");  // TAnimal's, skipping TDog's
 }
 
+// One call site sending one message to receivers whose class changes from
+// send to send, a class without the method among them: each finds its own.
+TEST(Classes, OneMessageToReceiversOfChangingClasses) {
+  Item animal = newAnimal("TANIMAL", "a"), dog = newAnimal("TDOG", "d");
+  Item puppy = newAnimal("TPUPPY", "p"), error = errorNew();
+  struct Case {
+    const Item& receiver;
+    const char* answer;  // null: no such method
+  } cases[] = {
+      {animal, "..."}, {dog, "Woof!"},   {dog, "Woof!"}, {error, nullptr}, {animal, "..."},
+      {error, nullptr}, {puppy, "Woof?"}, {dog, "Woof!"}, {puppy, "Woof?"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.receiver.className());
+      ErrorCapture errors("none");
+      EXPECT_EQ(c.receiver.send("Speak"_m).str(), c.answer ? c.answer : "none");
+      EXPECT_EQ(errors.count(), c.answer ? 0u : 1u);
+    }
+  }
+}
+
 TEST(Classes, OperatorMethods) {
   Item a = newAnimal("TANIMAL", "x");
   Item d = newAnimal("TDOG", "x");

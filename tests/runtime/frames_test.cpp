@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/runtime.h"
+#include "error_capture.h"
 
 using namespace cz;
 
@@ -117,6 +118,39 @@ TEST(Frames, FramesUnwindWithBreak) {
   sequence([] { call("TEST_DEEPBREAK"_f, 5); }, [&](const Item& v) { inside = v; });
   EXPECT_TRUE(inside.log());
   EXPECT_EQ(currentFrame(), before);
+}
+
+// A call that finds nothing to run raises its error with the arguments it was
+// given; the error block's answer is the call's result, and no frame is left.
+TEST(Frames, CallsOfNothingRaiseTheirErrors) {
+  struct Case {
+    const char* what;
+    std::function<Item()> run;
+    int genCode;
+    int subCode;
+    const char* operation;
+    std::vector<std::int64_t> args;
+  } cases[] = {
+      {"undefined function", [] { return call(intern("NO_SUCH_FUNCTION"), 1, 2); },
+       EG_NOFUNC, 1001, "NO_SUCH_FUNCTION", {1, 2}},
+      {"EVAL of a number", [] { return call("EVAL"_f, 5, 6); }, EG_NOMETHOD, 1004, "EVAL", {5, 6}},
+      {"a number evaluated", [] { return Item(7).eval(8); }, EG_NOMETHOD, 1004, "EVAL", {7, 8}},
+  };
+  Frame* before = currentFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cz::test::ErrorCapture errors("instead");
+    EXPECT_EQ(c.run().str(), "instead");
+    EXPECT_EQ(currentFrame(), before);
+    ASSERT_EQ(errors.count(), 1u);
+    Item e = errors.error();
+    EXPECT_EQ(e[ErrorData::GenCode].ni(), c.genCode);
+    EXPECT_EQ(e[ErrorData::SubCode].ni(), c.subCode);
+    EXPECT_EQ(e[ErrorData::Operation].str(), c.operation);
+    Item args = e[ErrorData::Args];
+    ASSERT_EQ(args.len(), c.args.size());
+    for (std::size_t i = 0; i < c.args.size(); ++i) EXPECT_EQ(args[i + 1].i64(), c.args[i]);
+  }
 }
 
 }  // namespace

@@ -58,9 +58,11 @@ Item Class::instance() const {
   return Item::fromArray(a);
 }
 
-const Method* Class::find(const Symbol& msg) const {
+const Method* Class::lookUp(const Symbol& msg) const {
   auto it = methods_.find(&msg);
-  return it == methods_.end() ? nullptr : &it->second;
+  msg.lookupClass = this;
+  msg.lookupMethod = it == methods_.end() ? nullptr : &it->second;
+  return msg.lookupMethod;
 }
 
 bool Class::derivesFrom(const Class& other) const {
@@ -142,6 +144,7 @@ ClassBuilder& ClassBuilder::add(std::string_view name, Method m) {
   m.owner = cls_;
   m.symbol = &sym;
   cls_->methods_[&sym] = std::move(m);
+  sym.lookupClass = nullptr;  // an earlier lookup may have found no method
   cls_->operations_.push_back(&sym);
   return *this;
 }
@@ -198,20 +201,48 @@ ClassBuilder& ClassBuilder::errorHandler(NativeFn fn) {
   return *this;
 }
 
+namespace {
+
+struct OperatorName {
+  std::string_view text;
+  const char* message;
+  Operator op;
+};
+
+constexpr OperatorName operatorNames[] = {
+    {"+", "__OPPLUS", Operator::Plus},
+    {"-", "__OPMINUS", Operator::Minus},
+    {"*", "__OPMULT", Operator::Mult},
+    {"/", "__OPDIVIDE", Operator::Divide},
+    {"%", "__OPMOD", Operator::Mod},
+    {"^", "__OPPOWER", Operator::Power},
+    {"==", "__OPEXACTEQUAL", Operator::ExactEqual},
+    {"=", "__OPEQUAL", Operator::Equal},
+    {"!=", "__OPNOTEQUAL", Operator::NotEqual},
+    {"<>", "__OPNOTEQUAL", Operator::NotEqual},
+    {"<", "__OPLESS", Operator::Less},
+    {"<=", "__OPLESSEQUAL", Operator::LessEqual},
+    {">", "__OPGREATER", Operator::Greater},
+    {">=", "__OPGREATEREQUAL", Operator::GreaterEqual},
+    {"$", "__OPINSTRING", Operator::InString},
+    {"!", "__OPNOT", Operator::Not},
+    {"[]", "__OPARRAYINDEX", Operator::ArrayIndex},
+};
+
+}  // namespace
+
+Symbol& operatorSymbol(Operator op) {
+  static Symbol* const* symbols = [] {
+    static Symbol* table[std::size_t(Operator::ArrayIndex) + 1];
+    for (const OperatorName& n : operatorNames) table[std::size_t(n.op)] = &intern(n.message);
+    return table;
+  }();
+  return *symbols[std::size_t(op)];
+}
+
 Symbol& operatorSymbol(std::string_view op) {
-  static const std::pair<std::string_view, std::string_view> names[] = {
-      {"+", "__OPPLUS"},         {"-", "__OPMINUS"},
-      {"*", "__OPMULT"},         {"/", "__OPDIVIDE"},
-      {"%", "__OPMOD"},          {"^", "__OPPOWER"},
-      {"==", "__OPEXACTEQUAL"},  {"=", "__OPEQUAL"},
-      {"!=", "__OPNOTEQUAL"},    {"<>", "__OPNOTEQUAL"},
-      {"<", "__OPLESS"},         {"<=", "__OPLESSEQUAL"},
-      {">", "__OPGREATER"},      {">=", "__OPGREATEREQUAL"},
-      {"$", "__OPINSTRING"},     {"!", "__OPNOT"},
-      {"[]", "__OPARRAYINDEX"},
-  };
-  for (auto& [o, n] : names)
-    if (o == op) return intern(n);
+  for (const OperatorName& n : operatorNames)
+    if (n.text == op) return operatorSymbol(n.op);
   std::fprintf(stderr, "unknown operator %.*s\n", int(op.size()), op.data());
   std::abort();
 }

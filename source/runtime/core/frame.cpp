@@ -9,13 +9,6 @@
 namespace cz {
 namespace {
 
-Frame* topFrame = nullptr;
-
-const Item& nil() {
-  static const Item n;
-  return n;
-}
-
 Item argumentArray(const Item* self, const Item* argv, int argc) {
   Item a = Item::array();
   if (self) a.push(*self);
@@ -23,32 +16,32 @@ Item argumentArray(const Item* self, const Item* argv, int argc) {
   return a;
 }
 
-Item undefinedFunction(Symbol& fn, Item* argv, int argc) {
+// The error of a call that found nothing to run, with its arguments (and
+// receiver); the error block's answer is the call's result.
+Item callError(int genCode, int subCode, std::string operation, const Item* receiver,
+               const Item* argv, int argc) {
   ErrorInfo e;
-  e.genCode = EG_NOFUNC;
-  e.subCode = 1001;
-  e.operation = fn.name;
-  e.args = argumentArray(nullptr, argv, argc);
+  e.genCode = genCode;
+  e.subCode = subCode;
+  e.operation = std::move(operation);
+  e.args = argumentArray(receiver, argv, argc);
   e.canSubstitute = true;
   return raiseSubstitute(std::move(e));
 }
 
 Item noMethod(const Item& receiver, Symbol& msg, Item* argv, int argc) {
-  ErrorInfo e;
   bool assign = msg.name.size() > 1 && msg.name[0] == '_';
-  e.genCode = assign ? EG_NOVARMETHOD : EG_NOMETHOD;
-  e.subCode = assign ? 1005 : 1004;
-  e.operation = assign ? msg.name.substr(1) : msg.name;
-  e.args = argumentArray(&receiver, argv, argc);
-  e.canSubstitute = true;
-  return raiseSubstitute(std::move(e));
+  return callError(assign ? EG_NOVARMETHOD : EG_NOMETHOD, assign ? 1005 : 1004,
+                   assign ? msg.name.substr(1) : msg.name, &receiver, argv, argc);
 }
 
 // What the standard library throws (no memory, a length beyond what a
 // container holds, an index out of range ...) becomes a run-time error of
 // the call in whose frame it was thrown; the error block's answer is the
 // call's result.
-Item libraryException(const Frame& frame, const std::exception& thrown) {
+}  // namespace
+
+Item detail::libraryException(const Frame& frame, const std::exception& thrown) {
   ErrorInfo e;
   if (dynamic_cast<const std::bad_alloc*>(&thrown))
     e.genCode = EG_MEM;
@@ -64,20 +57,13 @@ Item libraryException(const Frame& frame, const std::exception& thrown) {
   return raiseSubstitute(std::move(e));
 }
 
-template <class Body>
-Item guarded(const Frame& frame, Body body) {
-  try {
-    return body();
-  } catch (const std::exception& thrown) {
-    return libraryException(frame, thrown);
-  }
-}
+namespace {
 
 Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
                unsigned line) {
   Frame frame(FrameKind::Method, m.symbol, m.owner, self, argv, argc, line);
   switch (m.kind) {
-    case MethodKind::Method: return guarded(frame, [&] { return m.fn(frame); });
+    case MethodKind::Method: return detail::guarded(frame, [&] { return m.fn(frame); });
     case MethodKind::Virtual: return Item();
     case MethodKind::DataGet: return self.arrayData()->items[m.index - 1];
     case MethodKind::DataSet: {
@@ -98,8 +84,8 @@ Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
 // A message that the receiver's class has no method for: its error handler
 // when it has one, which runs under the message sent; else the no-method
 // error.
-Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg, Item* argv,
-                    int argc, unsigned line) {
+[[gnu::noinline]] Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg,
+                                      Item* argv, int argc, unsigned line) {
   if (const Method* handler = cls ? cls->errorHandler() : nullptr) {
     Method m = *handler;
     m.symbol = &msg;
@@ -110,23 +96,12 @@ Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg, Item* a
 
 }  // namespace
 
-Frame::Frame(FrameKind kind, const Symbol* sym, const Class* cls,
-             const Item& self, Item* params, int pcount, unsigned line)
-    : kind_(kind), sym_(sym), cls_(cls), self_(self), params_(params),
-      pcount_(pcount), line_(line), prev_(topFrame) {
-  topFrame = this;
+Item detail::undefinedFunction(Symbol& fn, Item* argv, int argc) {
+  return callError(EG_NOFUNC, 1001, fn.name, nullptr, argv, argc);
 }
 
-Frame::~Frame() { topFrame = prev_; }
-
-const Item& Frame::operator[](int n) const {
-  if (n < 1 || n > pcount_) return nil();
-  return params_[n - 1].deref();
-}
-
-const Item& Frame::raw(int n) const {
-  if (n < 1 || n > pcount_) return nil();
-  return params_[n - 1];
+Item detail::notABlock(const Item& value, Item* argv, int argc) {
+  return callError(EG_NOMETHOD, 1004, "EVAL", &value, argv, argc);
 }
 
 bool Frame::isByRef(int n) const { return n >= 1 && n <= pcount_ && params_[n - 1].isByRef(); }
@@ -146,17 +121,9 @@ std::string Frame::name() const {
   return described(sym_, kind_ == FrameKind::Method ? cls_ : nullptr);
 }
 
-Frame* currentFrame() { return topFrame; }
-
 Frame* frameAbove(Frame* from, int level) {
   for (; from && level > 0; --level) from = from->caller();
   return from;
-}
-
-Item callv(Symbol& fn, Item* argv, int argc, unsigned line) {
-  if (!fn.fn) return undefinedFunction(fn, argv, argc);
-  Frame frame(FrameKind::Function, &fn, nullptr, nil(), argv, argc, line);
-  return guarded(frame, [&] { return fn.fn(frame); });
 }
 
 Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
@@ -164,8 +131,12 @@ Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
   const Item& r = receiver.deref();
   Class* cls = r.classOf();
   if (cls) {
-    if (const Method* m = cls->find(msg)) return runMethod(*m, r, argv, argc, line);
-  } else if (r.isBlock() && msg.name == "EVAL") {
+    if (const Method* m = cls->find(msg)) {
+      if (m->kind != MethodKind::Method) return runMethod(*m, r, argv, argc, line);
+      Frame frame(FrameKind::Method, m->symbol, m->owner, r, argv, argc, line);
+      return detail::guarded(frame, [&] { return m->fn(frame); });
+    }
+  } else if (&msg == &"EVAL"_m && r.isBlock()) {
     return evalv(r, argv, argc, line);
   }
   return unknownMessage(cls, r, msg, argv, argc, line);
@@ -175,24 +146,6 @@ Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv,
             int argc, unsigned line) {
   if (const Method* m = ancestor.find(msg)) return runMethod(*m, self.deref(), argv, argc, line);
   return unknownMessage(&ancestor, self.deref(), msg, argv, argc, line);
-}
-
-Item evalv(const Item& block, Item* argv, int argc, unsigned line) {
-  BlockData* b = block.blockData();
-  if (!b) {
-    ErrorInfo e;
-    e.genCode = EG_NOMETHOD;
-    e.subCode = 1004;
-    e.operation = "EVAL";
-    e.args = argumentArray(&block, argv, argc);
-    e.canSubstitute = true;
-    return raiseSubstitute(std::move(e));
-  }
-  Item keep = block.deref();  // the block lives while it runs
-  Frame frame(FrameKind::Block, nullptr, nullptr, nil(), argv, argc, line);
-  frame.definerSymbol = b->definerSymbol;
-  frame.definerClass = b->definerClass;
-  return guarded(frame, [&] { return b->fn(*b, frame); });
 }
 
 Item sendByName(const Item& receiver, std::string_view msg,
@@ -213,7 +166,7 @@ Item makeBlock(BlockFn fn, Item* captures, std::size_t count) {
   b->fn = fn;
   b->captures.assign(captures, captures + count);
   // A block is named after the function or method that made it.
-  if (Frame* f = topFrame) {
+  if (Frame* f = detail::topFrame) {
     if (f->kind() == FrameKind::Block) {
       b->definerSymbol = f->definerSymbol;
       b->definerClass = f->definerClass;

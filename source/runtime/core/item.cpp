@@ -35,6 +35,7 @@ struct StringData {
 
 namespace {
 
+// Containers of the collector (strings are counted, but hold no items).
 bool isCounted(Type t) {
   return t == Type::Array || t == Type::Object || t == Type::Block ||
          t == Type::Cell;
@@ -59,6 +60,8 @@ void BlockData::visit(Visitor& v) const {
   for (const Item& i : captures) v(i);
 }
 
+void BlockData::clear() { captures.clear(); }
+
 Item::Item(double d) noexcept : type_(Type::Double) {
   v_.d = d;
   decimals_ = std::uint8_t(settings().decimals);
@@ -68,56 +71,9 @@ Item::Item(const char* s) : Item(std::string_view(s ? s : "")) {}
 
 Item::Item(std::string_view s) : type_(Type::String) { v_.s = StringData::make(s); }
 
-Item::Item(const Item& o) noexcept { copyFrom(o); }
+void Item::retainString() const noexcept { ++v_.s->refs; }
 
-Item::Item(Item&& o) noexcept
-    : type_(o.type_), width_(o.width_), decimals_(o.decimals_), v_(o.v_) {
-  o.type_ = Type::Nil;
-  o.v_.i = 0;
-}
-
-Item& Item::operator=(const Item& o) noexcept {
-  if (this != &o) {
-    Item old(std::move(*this));
-    copyFrom(o);
-  }
-  return *this;
-}
-
-Item& Item::operator=(Item&& o) noexcept {
-  if (this != &o) {
-    Item old(std::move(*this));
-    type_ = o.type_;
-    width_ = o.width_;
-    decimals_ = o.decimals_;
-    v_ = o.v_;
-    o.type_ = Type::Nil;
-    o.v_.i = 0;
-  }
-  return *this;
-}
-
-Item::~Item() { drop(); }
-
-void Item::copyFrom(const Item& o) noexcept {
-  type_ = o.type_;
-  width_ = o.width_;
-  decimals_ = o.decimals_;
-  v_ = o.v_;
-  if (type_ == Type::String)
-    ++v_.s->refs;
-  else if (isCounted(type_))
-    v_.gc->retain();
-}
-
-void Item::drop() noexcept {
-  if (type_ == Type::String)
-    v_.s->release();
-  else if (isCounted(type_))
-    v_.gc->release();
-  type_ = Type::Nil;
-  v_.i = 0;
-}
+void Item::releaseString() noexcept { v_.s->release(); }
 
 Item Item::number(double d, int width, int decimals) {
   Item i(d);
@@ -181,7 +137,7 @@ Item Item::ref(Item& target) {
   return i;
 }
 
-const Item& Item::deref() const {
+const Item& Item::derefChain() const {
   const Item* i = this;
   for (;;) {
     if (i->type_ == Type::Ref)
@@ -193,44 +149,21 @@ const Item& Item::deref() const {
   }
 }
 
-Item& Item::deref() {
-  return const_cast<Item&>(static_cast<const Item*>(this)->deref());
+std::int64_t Item::doubleToI64() const {
+  if (type_ != Type::Double) return 0;
+  double d = v_.d;
+  if (!(d == d)) return 0;
+  if (d >= 9.2e18) return INT64_MAX;
+  if (d <= -9.2e18) return INT64_MIN;
+  return std::int64_t(d);
 }
 
-Type Item::type() const { return deref().type_; }
-
-bool Item::log() const {
-  const Item& i = deref();
-  return i.type_ == Type::Logical && i.v_.l;
-}
-
-double Item::num() const {
-  const Item& i = deref();
-  if (i.type_ == Type::Integer) return double(i.v_.i);
-  if (i.type_ == Type::Double) return i.v_.d;
-  return 0.0;
-}
-
-std::int64_t Item::i64() const {
-  const Item& i = deref();
-  if (i.type_ == Type::Integer) return i.v_.i;
-  if (i.type_ == Type::Double) {
-    double d = i.v_.d;
-    if (!(d == d)) return 0;
-    if (d >= 9.2e18) return INT64_MAX;
-    if (d <= -9.2e18) return INT64_MIN;
-    return std::int64_t(d);
-  }
-  return 0;
-}
-
-std::int32_t Item::nl() const {
-  const Item& i = deref();
+std::int32_t Item::doubleToNl() const {
   // Values beyond 32 bits wrap as the Windows API expects of handles and
   // unsigned numbers (0xFFFFFFFF reads as -1).
-  std::int64_t n = i64();
-  if (i.type_ == Type::Double && i.v_.d >= 2147483648.0 && i.v_.d < 4294967296.0)
-    n = std::int64_t(std::uint32_t(i.v_.d));
+  std::int64_t n = doubleToI64();
+  if (type_ == Type::Double && v_.d >= 2147483648.0 && v_.d < 4294967296.0)
+    n = std::int64_t(std::uint32_t(v_.d));
   return std::int32_t(std::uint32_t(std::uint64_t(n)));
 }
 
@@ -273,18 +206,6 @@ int Item::decimals() const {
   return i.type_ == Type::Double ? i.decimals_ : 0;
 }
 
-ArrayData* Item::arrayData() const {
-  const Item& i = deref();
-  return (i.type_ == Type::Array || i.type_ == Type::Object)
-             ? static_cast<ArrayData*>(i.v_.gc)
-             : nullptr;
-}
-
-BlockData* Item::blockData() const {
-  const Item& i = deref();
-  return i.type_ == Type::Block ? static_cast<BlockData*>(i.v_.gc) : nullptr;
-}
-
 bool Item::sameAs(const Item& o) const {
   const Item& a = deref();
   const Item& b = o.deref();
@@ -295,18 +216,14 @@ GcObject* Item::container() const {
   return isCounted(type_) ? v_.gc : nullptr;
 }
 
-std::size_t Item::len() const {
+std::size_t Item::stringLength() const {
   const Item& i = deref();
-  if (i.type_ == Type::String) return i.v_.s->len;
-  if (ArrayData* a = arrayData()) return a->items.size();
-  return 0;
+  return i.type_ == Type::String ? i.v_.s->len : 0;
 }
 
-namespace {
-
-Item& accessError(const Item& array, std::size_t n) {
+Item& Item::accessError(std::size_t n) const {
   ErrorInfo e;
-  if (array.arrayData()) {
+  if (arrayData()) {
     e.genCode = EG_BOUND;
     e.subCode = 1132;
   } else {
@@ -314,17 +231,9 @@ Item& accessError(const Item& array, std::size_t n) {
     e.subCode = 1068;
   }
   e.operation = "array access";
-  e.args = Item::array({array, Item(std::int64_t(n))});
+  e.args = Item::array({*this, Item(std::int64_t(n))});
   evalErrorBlock(makeError(e));
   return scratchItem();
-}
-
-}  // namespace
-
-Item& Item::operator[](std::size_t n) const {
-  ArrayData* a = arrayData();
-  if (!a || n < 1 || n > a->items.size()) return accessError(*this, n);
-  return a->items[n - 1];
 }
 
 void Item::push(Item v) const {
@@ -338,11 +247,6 @@ void Item::resize(std::size_t n) const {
 void Item::erase(std::size_t n) const {
   ArrayData* a = arrayData();
   if (a && n >= 1 && n <= a->items.size()) a->items.erase(a->items.begin() + std::ptrdiff_t(n - 1));
-}
-
-Class* Item::classOf() const {
-  ArrayData* a = arrayData();
-  return a ? a->cls : nullptr;
 }
 
 std::string Item::className() const {

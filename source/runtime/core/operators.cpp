@@ -27,7 +27,7 @@ Item argumentError(int subCode, const char* op, const Item& a, const Item& b) {
 }
 
 // The operator method of an object on the left, if it has one.
-bool operatorCall(const Item& a, const char* op, const Item* b, Item& result) {
+bool operatorCall(const Item& a, Operator op, const Item* b, Item& result) {
   Class* cls = a.classOf();
   if (!cls) return false;
   Symbol& sym = operatorSymbol(op);
@@ -78,11 +78,11 @@ int compareStrings(std::string_view a, std::string_view b, bool exact) {
   return lb == 0 ? 0 : -1;
 }
 
-Item operator+(const Item& x, const Item& y) {
+Item detail::add(const Item& x, const Item& y) {
   const Item& a = x.deref();
   const Item& b = y.deref();
   Item r;
-  if (operatorCall(a, "+", &b, r)) return r;
+  if (operatorCall(a, Operator::Plus, &b, r)) return r;
   if (a.isInteger() && b.isInteger()) {
     std::int64_t s;
     if (!__builtin_add_overflow(a.i64(), b.i64(), &s)) return s;
@@ -95,11 +95,11 @@ Item operator+(const Item& x, const Item& y) {
   return argumentError(1081, "+", a, b);
 }
 
-Item operator-(const Item& x, const Item& y) {
+Item detail::subtract(const Item& x, const Item& y) {
   const Item& a = x.deref();
   const Item& b = y.deref();
   Item r;
-  if (operatorCall(a, "-", &b, r)) return r;
+  if (operatorCall(a, Operator::Minus, &b, r)) return r;
   if (a.isInteger() && b.isInteger()) {
     std::int64_t s;
     if (!__builtin_sub_overflow(a.i64(), b.i64(), &s)) return s;
@@ -118,11 +118,11 @@ Item operator-(const Item& x, const Item& y) {
   return argumentError(1082, "-", a, b);
 }
 
-Item operator*(const Item& x, const Item& y) {
+Item detail::multiply(const Item& x, const Item& y) {
   const Item& a = x.deref();
   const Item& b = y.deref();
   Item r;
-  if (operatorCall(a, "*", &b, r)) return r;
+  if (operatorCall(a, Operator::Mult, &b, r)) return r;
   if (a.isInteger() && b.isInteger()) {
     std::int64_t p;
     if (!__builtin_mul_overflow(a.i64(), b.i64(), &p)) return p;
@@ -137,7 +137,7 @@ Item operator/(const Item& x, const Item& y) {
   const Item& a = x.deref();
   const Item& b = y.deref();
   Item r;
-  if (operatorCall(a, "/", &b, r)) return r;
+  if (operatorCall(a, Operator::Divide, &b, r)) return r;
   if (!a.isNumeric() || !b.isNumeric()) return argumentError(1084, "/", a, b);
   if (b.num() == 0.0) return operandError(EG_ZERODIV, 1340, "/", {a, b});
   return Item(a.num() / b.num());
@@ -147,7 +147,7 @@ Item operator%(const Item& x, const Item& y) {
   const Item& a = x.deref();
   const Item& b = y.deref();
   Item r;
-  if (operatorCall(a, "%", &b, r)) return r;
+  if (operatorCall(a, Operator::Mod, &b, r)) return r;
   if (!a.isNumeric() || !b.isNumeric()) return argumentError(1085, "%", a, b);
   if (b.num() == 0.0) return operandError(EG_ZERODIV, 1341, "%", {a, b});
   if (a.isInteger() && b.isInteger()) {
@@ -170,7 +170,7 @@ Item operator-(const Item& x) {
 Item operator!(const Item& x) {
   const Item& a = x.deref();
   Item r;
-  if (operatorCall(a, "!", nullptr, r)) return r;
+  if (operatorCall(a, Operator::Not, nullptr, r)) return r;
   if (a.isLogical()) return !a.log();
   return operandError(EG_ARG, 1077, ".NOT.", {a});
 }
@@ -182,19 +182,20 @@ enum class Cmp { Eq, Exact, Ne, Lt, Le, Gt, Ge };
 struct CmpInfo {
   const char* op;
   int subCode;
+  Operator method;
 };
 
 CmpInfo info(Cmp c) {
   switch (c) {
-    case Cmp::Eq: return {"=", 1071};
-    case Cmp::Exact: return {"==", 1070};
-    case Cmp::Ne: return {"<>", 1072};
-    case Cmp::Lt: return {"<", 1073};
-    case Cmp::Le: return {"<=", 1074};
-    case Cmp::Gt: return {">", 1075};
-    case Cmp::Ge: return {">=", 1076};
+    case Cmp::Eq: return {"=", 1071, Operator::Equal};
+    case Cmp::Exact: return {"==", 1070, Operator::ExactEqual};
+    case Cmp::Ne: return {"<>", 1072, Operator::NotEqual};
+    case Cmp::Lt: return {"<", 1073, Operator::Less};
+    case Cmp::Le: return {"<=", 1074, Operator::LessEqual};
+    case Cmp::Gt: return {">", 1075, Operator::Greater};
+    case Cmp::Ge: return {">=", 1076, Operator::GreaterEqual};
   }
-  return {"=", 1071};
+  return {"=", 1071, Operator::Equal};
 }
 
 bool isEquality(Cmp c) { return c == Cmp::Eq || c == Cmp::Exact || c == Cmp::Ne; }
@@ -222,7 +223,7 @@ Item compare(Cmp c, const Item& x, const Item& y) {
   const Item& b = y.deref();
   CmpInfo ci = info(c);
   Item r;
-  if (operatorCall(a, ci.op[0] == '<' && ci.op[1] == '>' ? "!=" : ci.op, &b, r)) return r;
+  if (operatorCall(a, ci.method, &b, r)) return r;
   if (a.isNil() || b.isNil()) {
     if (isEquality(c)) return verdict(c, a.isNil() && b.isNil() ? 0 : 1);
   } else if (a.isInteger() && b.isInteger()) {
@@ -257,7 +258,7 @@ Item contains(const Item& x, const Item& y) {
   const Item& needle = x.deref();
   const Item& hay = y.deref();
   Item r;
-  if (operatorCall(needle, "$", &hay, r)) return r;
+  if (operatorCall(needle, Operator::InString, &hay, r)) return r;
   if (!needle.isString() || !hay.isString())
     return operandError(EG_ARG, 1109, "$", {needle, hay});
   if (needle.len() == 0) return false;

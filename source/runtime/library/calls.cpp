@@ -43,8 +43,9 @@ CZ_FUNCTION(PROCLINE) {
   return below && below->caller() ? int(below->callLine()) : 0;
 }
 
+// The block receives EVAL's own parameters after the first, as they were passed.
 CZ_FUNCTION(EVAL) {
-  std::vector<Item> args = paramsAfter(f, 1);
+  std::span<Item> args = f.params().subspan(f.pcount() > 0 ? 1 : 0);
   return evalv(f[1], args.data(), int(args.size()));
 }
 
