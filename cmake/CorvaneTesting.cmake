@@ -1,6 +1,9 @@
 # corvane_add_test(<name> SOURCES <files...> [LIBS <targets...>] [NATIVE])
-# One GoogleTest executable, run by CTest (under Wine in the cross build). The native build only
-# creates the tests marked NATIVE.
+# One GoogleTest executable whose cases CTest sees one by one, as <name>.<Suite>.<Case> (run under
+# Wine in the cross build). The cases are listed when CTest starts, so a run takes what was built.
+# The native build only creates the tests marked NATIVE.
+include(GoogleTest)
+
 function(corvane_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE" "" "SOURCES;LIBS")
     if(NOT CORVANE_CROSS AND NOT arg_NATIVE)
@@ -8,6 +11,10 @@ function(corvane_add_test name)
     endif()
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBS} gtest_main)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    if(CORVANE_CROSS)
+        set_target_properties(${name} PROPERTIES
+            CROSSCOMPILING_EMULATOR "bash;${PROJECT_SOURCE_DIR}/cmake/wine-lines.sh")
+    endif()
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300)
 endfunction()

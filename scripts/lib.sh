@@ -45,16 +45,33 @@ run() {
     return "$status"
 }
 
-# build <dir under the build tree> [cmake options...]
-build() {
+# Parallel jobs of every build; CMAKE_BUILD_PARALLEL_LEVEL, when set, chooses another number.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+
+# configure <dir under the build tree> [cmake options...]
+configure() {
     local dir="$builds/$1"
     shift
     cmake -S "$root" -B "$dir" "$@"
-    cmake --build "$dir" -j"$(nproc)"
 }
 
+# compile <dir under the build tree> [targets...]: every target when none is named.
+compile() {
+    local dir="$builds/$1"
+    shift
+    cmake --build "$dir" ${1:+--target "$@"}
+}
+
+# build <dir under the build tree> [cmake options...]: configures, then builds every target.
+build() {
+    configure "$@"
+    compile "$1"
+}
+
+# build_win32 [targets...]: the Windows programs, every target when none is named.
 build_win32() {
-    build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"
+    configure win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake"
+    compile win32 "$@"
 }
 
 # Starts Xvfb on a free display and exports DISPLAY.
@@ -73,10 +90,20 @@ start_xvfb() {
 }
 
 # One wineserver for the whole run, then a warm-up process so that Wine's background services
-# start now, on log files, instead of inheriting the pipes of whatever runs next.
+# start now, on log files, instead of inheriting the pipes of whatever runs next. Then a console
+# process that stays for the run: Wine closes the desktop when no process uses it, and every
+# program that makes a window would then wait about a second for a new one. It reads a pipe that
+# only this script writes, so it ends with the script at the latest.
 start_wineserver() {
     wineserver -f -p </dev/null >"$logs/wineserver.log" 2>&1 &
     wineserver_pid=$!
     wine cmd /c exit </dev/null >"$logs/warm-up.log" 2>&1
     kill -0 "$wineserver_pid" 2>/dev/null || { echo "wineserver did not start" >&2; return 1; }
+
+    local pipe="$logs/desktop-holder.pipe"
+    rm -f "$pipe"
+    mkfifo "$pipe"
+    wine cmd <"$pipe" >"$logs/desktop-holder.log" 2>&1 &
+    exec {desktop_holder}>"$pipe"
+    rm "$pipe"
 }
