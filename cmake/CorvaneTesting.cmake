@@ -1,10 +1,14 @@
 # corvane_add_test(<name> SOURCES <files...> [LIBS <targets...>] [NATIVE])
 # One GoogleTest executable whose cases CTest sees one by one, as <name>.<Suite>.<Case> (run under
 # Wine in the cross build). The cases are listed when CTest starts, so a run takes what was built.
-# The native build only creates the tests marked NATIVE. Those show no window and run in parallel;
-# under Wine the others share the one desktop (focus, foreground, the windows on screen) and take
-# turns on it.
+# The native build only creates the tests marked NATIVE. Those show no window and run in parallel.
+# Under Wine each other program runs its cases one at a time, on a desktop of its own (focus,
+# foreground, the windows on screen) that scripts/test.sh makes for each program listed in
+# desktop-tests.txt.
 include(GoogleTest)
+
+set(CORVANE_DESKTOP_TESTS "${CMAKE_BINARY_DIR}/desktop-tests.txt")
+file(WRITE "${CORVANE_DESKTOP_TESTS}" "")
 
 function(corvane_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE" "" "SOURCES;LIBS")
@@ -19,7 +23,8 @@ function(corvane_add_test name)
         set_target_properties(${name} PROPERTIES
             CROSSCOMPILING_EMULATOR "bash;${PROJECT_SOURCE_DIR}/cmake/wine-lines.sh")
         if(NOT arg_NATIVE)
-            list(APPEND properties RESOURCE_LOCK wine_desktop)
+            list(APPEND properties RESOURCE_LOCK ${name} ENVIRONMENT CORVANE_DESKTOP=${name})
+            file(APPEND "${CORVANE_DESKTOP_TESTS}" "${name}\n")
         endif()
     endif()
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -1,4 +1,4 @@
-# Sourced by test.sh and demo.sh: set-up, builds, a private X display, a persistent wineserver, and
+# Sourced by test.sh and demo.sh: set-up, builds, private X displays, persistent wineservers, and
 # the clean-up of exactly what was started here.
 set -euo pipefail
 
@@ -14,21 +14,24 @@ bash "$root/scripts/setup.sh"
 source "$root/scripts/wine-prefix.sh"
 mkdir -p "$logs"
 
-xvfb_pid=
-wineserver_pid=
+xvfb_pids=()
+wineservers=()   # "<pid> <prefix>" of each wineserver started here
 child_pid=
 
 cleanup() {
     [[ -z $child_pid ]] || kill "$child_pid" 2>/dev/null || true
-    if [[ -n $wineserver_pid ]]; then
-        wineserver -k </dev/null >>"$logs/wineserver.log" 2>&1 || true
-        kill "$wineserver_pid" 2>/dev/null || true
-        wait "$wineserver_pid" 2>/dev/null || true
-    fi
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    local server pid
+    for server in "${wineservers[@]}"; do
+        pid=${server%% *}
+        WINEPREFIX=${server#* } wineserver -k </dev/null >>"$logs/wineserver.log" 2>&1 || true
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    for pid in "${xvfb_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -f "$builds"/desktops/*/display
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -74,36 +77,58 @@ build_win32() {
     compile win32 "$@"
 }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# start_xvfb [log dir]: Xvfb on a free display; exports DISPLAY.
 start_xvfb() {
-    local displayfd="$logs/xvfb.display"
+    local log_dir="${1:-$logs}"
+    local displayfd="$log_dir/xvfb.display"
     : >"$displayfd"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfd" </dev/null >"$logs/xvfb.log" 2>&1 &
-    xvfb_pid=$!
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfd" </dev/null >"$log_dir/xvfb.log" 2>&1 &
+    local xvfb_pid=$!
+    xvfb_pids+=("$xvfb_pid")
     for _ in $(seq 100); do
         [[ -s $displayfd ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$logs/xvfb.log" >&2; return 1; }
+        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$log_dir/xvfb.log" >&2; return 1; }
         sleep 0.1
     done
     [[ -s $displayfd ]] || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(head -n1 "$displayfd")"
 }
 
-# One wineserver for the whole run, then a warm-up process so that Wine's background services
-# start now, on log files, instead of inheriting the pipes of whatever runs next. Then a console
-# process that stays for the run: Wine closes the desktop when no process uses it, and every
-# program that makes a window would then wait about a second for a new one. It reads a pipe that
-# only this script writes, so it ends with the script at the latest.
+# start_wineserver [log dir]: one wineserver of $WINEPREFIX for the whole run, then a warm-up
+# process so that Wine's background services start now, on log files, instead of inheriting the
+# pipes of whatever runs next. Then a console process that stays for the run: Wine closes the
+# desktop when no process uses it, and every program that makes a window would then wait about a
+# second for a new one. It reads a pipe that only this script writes, so it ends with the script
+# at the latest.
 start_wineserver() {
-    wineserver -f -p </dev/null >"$logs/wineserver.log" 2>&1 &
-    wineserver_pid=$!
-    wine cmd /c exit </dev/null >"$logs/warm-up.log" 2>&1
+    local log_dir="${1:-$logs}"
+    wineserver -f -p </dev/null >"$log_dir/wineserver.log" 2>&1 &
+    local wineserver_pid=$!
+    wineservers+=("$wineserver_pid $WINEPREFIX")
+    wine cmd /c exit </dev/null >"$log_dir/warm-up.log" 2>&1
     kill -0 "$wineserver_pid" 2>/dev/null || { echo "wineserver did not start" >&2; return 1; }
 
-    local pipe="$logs/desktop-holder.pipe"
+    local pipe="$log_dir/desktop-holder.pipe" holder
     rm -f "$pipe"
     mkfifo "$pipe"
-    wine cmd <"$pipe" >"$logs/desktop-holder.log" 2>&1 &
-    exec {desktop_holder}>"$pipe"
+    wine cmd <"$pipe" >"$log_dir/desktop-holder.log" 2>&1 &
+    exec {holder}>"$pipe"
     rm "$pipe"
+}
+
+# start_desktop <name>: a desktop of its own for one test program, so that programs with windows
+# run side by side without meeting: a copy of the Wine prefix with its own wineserver on its own
+# X display, which cmake/wine-lines.sh finds in $builds/desktops/<name>.
+start_desktop() {
+    local dir="$builds/desktops/$1"
+    if ! cmp -s "$WINEPREFIX/.corvane-ready" "$dir/wineprefix/.corvane-ready"; then
+        rm -rf "$dir"
+        mkdir -p "$dir"
+        cp -a --reflink=auto "$WINEPREFIX" "$dir/wineprefix"
+    fi
+    mkdir -p "$dir/logs"
+    local -x WINEPREFIX="$dir/wineprefix" DISPLAY=
+    start_xvfb "$dir/logs"
+    start_wineserver "$dir/logs"
+    echo "$DISPLAY" >"$dir/display"
 }

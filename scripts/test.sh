@@ -9,6 +9,10 @@ build_win32
 
 export WINEDEBUG=-all
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}"
+# The programs with windows each on a desktop of their own, the rest on this one.
+while read -r program; do
+    start_desktop "$program"
+done <"$builds/win32/desktop-tests.txt"
 start_xvfb
 start_wineserver
 
