@@ -11,8 +11,19 @@ export CORVANE_BUILD="$builds"
 logs="$builds/logs"
 
 bash "$root/scripts/setup.sh"
-source "$root/scripts/wine-prefix.sh"
 mkdir -p "$logs"
+
+# The Wine prefix is made, when it must be, while the builds run.
+bash "$root/scripts/wine-prefix.sh" </dev/null &
+prefix_pid=$!
+
+# Waits for the Wine prefix and exports its environment, once.
+prefix_ready() {
+    [[ -n $prefix_pid ]] || return 0
+    wait "$prefix_pid"
+    prefix_pid=
+    source "$root/scripts/wine-prefix.sh"
+}
 
 xvfb_pids=()
 wineservers=()   # "<pid> <prefix>" of each wineserver started here
@@ -20,6 +31,7 @@ child_pid=
 
 cleanup() {
     [[ -z $child_pid ]] || kill "$child_pid" 2>/dev/null || true
+    [[ -z $prefix_pid ]] || wait "$prefix_pid" 2>/dev/null || true
     local server pid
     for server in "${wineservers[@]}"; do
         pid=${server%% *}
@@ -102,6 +114,7 @@ start_xvfb() {
 # at the latest.
 start_wineserver() {
     local log_dir="${1:-$logs}"
+    prefix_ready
     wineserver -f -p </dev/null >"$log_dir/wineserver.log" 2>&1 &
     local wineserver_pid=$!
     wineservers+=("$wineserver_pid $WINEPREFIX")
@@ -121,6 +134,7 @@ start_wineserver() {
 # X display, which cmake/wine-lines.sh finds in $builds/desktops/<name>.
 start_desktop() {
     local dir="$builds/desktops/$1"
+    prefix_ready
     if ! cmp -s "$WINEPREFIX/.corvane-ready" "$dir/wineprefix/.corvane-ready"; then
         rm -rf "$dir"
         mkdir -p "$dir"
