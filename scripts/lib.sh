@@ -135,7 +135,7 @@ start_wineserver() {
 start_desktop() {
     local dir="$builds/desktops/$1"
     prefix_ready
-    if ! cmp -s "$WINEPREFIX/.corvane-ready" "$dir/wineprefix/.corvane-ready"; then
+    if [[ ! -e $dir/wineprefix/.corvane-ready || $WINEPREFIX/.corvane-ready -nt $dir/wineprefix/.corvane-ready ]]; then
         rm -rf "$dir"
         mkdir -p "$dir"
         cp -a --reflink=auto "$WINEPREFIX" "$dir/wineprefix"
