@@ -3,7 +3,7 @@
 # otherwise on a private X display, saving a screenshot to build/demo.png.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-build_win32
+build_win32 demo
 demo="$builds/win32/samples/demo.exe"
 
 if [[ -n ${DISPLAY:-} ]] && xwd -root -silent >/dev/null 2>&1; then

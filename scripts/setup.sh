@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Installs the tool chain, Wine, Xvfb and fonts on Debian 12 (as root); does nothing when all are present.
+# Installs what the builds and the tests use on Debian 12 (as root), from a bare system up: the
+# native and the cross tool chain, Wine, Xvfb and fonts. Does nothing when all are present; waits
+# while another install holds the package manager's lock.
 set -euo pipefail
 
-packages=(wine wine32:i386 g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake xvfb xauth googletest libstb-dev
-          fonts-wine fonts-liberation fonts-liberation2 x11-apps imagemagick pgdbf
-          clang-16 libclang-rt-16-dev llvm-16
-          liblua5.4-dev)
+packages=(
+    g++ make cmake                                 # native build
+    g++-mingw-w64-i686 binutils-mingw-w64-i686     # cross build
+    googletest libstb-dev
+    wine wine32:i386
+    xvfb xauth x11-apps imagemagick
+    fonts-wine fonts-liberation fonts-liberation2
+    pgdbf
+    liblua5.4-dev                                  # the benchmarks' peer
+    clang-16 libclang-rt-16-dev llvm-16            # fuzzing
+)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -14,8 +23,28 @@ for package in "${packages[@]}"; do
 done
 ((${#missing[@]})) || exit 0
 
+# apt-get, tried again while another apt-get or dpkg holds a lock. DPkg::Lock::Timeout covers
+# dpkg's lock; the package lists have a lock of their own, which apt-get does not wait for.
+apt_get() {
+    local errors
+    errors=$(mktemp)
+    for _ in $(seq 120); do
+        if apt-get -o DPkg::Lock::Timeout=600 "$@" 2>"$errors"; then
+            cat "$errors" >&2
+            rm -f "$errors"
+            return 0
+        fi
+        cat "$errors" >&2
+        grep -q 'Could not get lock' "$errors" || { rm -f "$errors"; return 1; }
+        echo "setup: another install holds the package manager's lock; waiting" >&2
+        sleep 5
+    done
+    rm -f "$errors"
+    return 1
+}
+
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-apt-get update
-apt-get install -y --no-install-recommends "${missing[@]}"
+apt_get update
+apt_get install -y --no-install-recommends "${missing[@]}"

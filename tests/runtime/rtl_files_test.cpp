@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "corvane/dates.h"
 #include "corvane/runtime.h"
@@ -11,12 +12,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh directory for one test, removed afterwards.
+// A fresh directory for one test, removed afterwards. The name holds the test's name and a random
+// number: tests run side by side in processes of their own, whose addresses may well be equal.
 struct TempDir {
   fs::path path;
   TempDir() {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     path = fs::temp_directory_path() /
-           ("corvane_rtl_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+           ("corvane_rtl_" + test + "_" + std::to_string(std::random_device()()));
     fs::remove_all(path);
     fs::create_directories(path);
   }

@@ -478,6 +478,9 @@ TEST(WindowFocus, BlocksFlagsAndTheRememberedControl) {
   Item got = Item::array(), lost = Item::array();
   wnd[W::bGotFocus] = recorder(got);
   wnd[W::bLostFocus] = recorder(lost, 4);
+  // A new process may find the desktop in the foreground; a window activated behind it gets
+  // WM_NCACTIVATE(FALSE) at once, which counts as a lost focus.
+  SetForegroundWindow(hwndOf(wnd));
   SetFocus(hwndOf(wnd));
   EXPECT_TRUE(wnd[W::lFocused].log());
   ASSERT_EQ(got.len(), 1u);

@@ -158,9 +158,9 @@ TEST(WindowProcedures, ExchangeRestoreAndCall) {
 }
 
 TEST(WindowProcedures, TheExportedProcedureServesSlotOne) {
+  Item probe = newProbe();  // linked into the window table, which then has a slot one
   Item table = call("GETALLWIN"_f);
   ASSERT_GE(table.len(), 1u);
-  Item probe = newProbe();
   Item saved = table[1];
   table[1] = probe;
   RawWindow raw;
