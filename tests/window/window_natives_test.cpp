@@ -173,6 +173,28 @@ TEST(WindowProcedures, TheExportedProcedureServesSlotOne) {
   table[1] = saved;
 }
 
+// The forwarder finds a window's object by the slot that linking stored; a
+// new slot given through SETWINDOWLONG takes effect with the next message.
+TEST(WindowProcedures, TheForwarderFollowsTheSlotInUserData) {
+  Item first = newProbe(), second = newProbe();
+  HWND hFirst = hwndOf(first);
+  LONG_PTR firstSlot = GetWindowLongPtrA(hFirst, GWLP_USERDATA);
+  LONG_PTR secondSlot = GetWindowLongPtrA(hwndOf(second), GWLP_USERDATA);
+  ASSERT_NE(firstSlot, secondSlot);
+  for (Item p : {first, second}) p[P::aCalls] = Item::array();
+  SendMessageA(hFirst, WM_TIMER, 5, 0);
+  EXPECT_EQ(callNames(first), "TIMER");
+  EXPECT_EQ(callNames(second), "");
+
+  call("SETWINDOWLONG"_f, std::int64_t(std::uintptr_t(hFirst)), GWLP_USERDATA,
+       std::int64_t(secondSlot));
+  SendMessageA(hFirst, WM_TIMER, 5, 0);
+  EXPECT_EQ(callNames(first), "TIMER");
+  EXPECT_EQ(callNames(second), "TIMER");
+  call("SETWINDOWLONG"_f, std::int64_t(std::uintptr_t(hFirst)), GWLP_USERDATA,
+       std::int64_t(firstSlot));
+}
+
 TEST(TextNatives, WindowTextClassNamesAndExtents) {
   RawWindow raw("");
   EXPECT_EQ(call("GETWINDOWTEXT"_f, raw.handle()).str(), "");
