@@ -55,9 +55,8 @@ std::pair<double, double> bestNsPerInTurn(A&& a, B&& b, int n, std::int64_t each
 
 // One line of a benchmark's report: a cost against its peer's and the goal
 // for their ratio.
-inline void reportRatio(const char* what, double ns, const char* peer, double peerNs,
-                        double goal) {
+inline void reportRatio(const char* what, double ns, const char* peer, double peerNs, double goal) {
   double ratio = ns / peerNs;
-  std::printf("%-28s %7.1f ns | %-30s %7.1f ns | ratio %5.2f, goal <= %.2f: %s\n", what, ns,
-              peer, peerNs, ratio, goal, ratio <= goal ? "met" : "MISSED");
+  std::printf("%-28s %7.1f ns | %-30s %7.1f ns | ratio %5.2f, goal <= %.2f: %s\n", what, ns, peer,
+              peerNs, ratio, goal, ratio <= goal ? "met" : "MISSED");
 }

@@ -7,7 +7,7 @@
 struct lua_State;
 
 class LuaPeer {
-public:
+ public:
   LuaPeer();
   ~LuaPeer();
   LuaPeer(const LuaPeer&) = delete;
@@ -18,6 +18,6 @@ public:
   // the loop's own cost included.
   double roundNsPer(const char* expression, int n, std::int64_t each);
 
-private:
+ private:
   lua_State* L_;
 };

@@ -81,12 +81,10 @@ int main() {
       return std::int64_t(1);
     };
   };
-  auto classic = paintedWith([](const Item& dis, const Item& text) {
-    call("MENUDRAWITEM"_f, dis, text, 0, 0, 0);
-  });
-  auto look2007 = paintedWith([](const Item& dis, const Item& text) {
-    call("MENUDRAW2007"_f, dis, text, 0, 0, 0);
-  });
+  auto classic = paintedWith(
+      [](const Item& dis, const Item& text) { call("MENUDRAWITEM"_f, dis, text, 0, 0, 0); });
+  auto look2007 = paintedWith(
+      [](const Item& dis, const Item& text) { call("MENUDRAW2007"_f, dis, text, 0, 0, 0); });
 
   const int n = 200;
   auto best = bestRoundsInTurn([&] { return roundNsPer(plain, n, 1); },

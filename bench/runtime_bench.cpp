@@ -73,9 +73,10 @@ int main() {
           "BENCH_ADD(one, two)");
 #else
   auto ns = bestRoundsInTurn(round(send), round(eval), round(cached), round(loop));
-  std::printf("message send %.1f ns, block evaluation %.1f ns, cached function call %.1f ns "
-              "(their Lua peer runs in the native benchmark)\n",
-              ns[0] - ns[3], ns[1] - ns[3], ns[2] - ns[3]);
+  std::printf(
+      "message send %.1f ns, block evaluation %.1f ns, cached function call %.1f ns "
+      "(their Lua peer runs in the native benchmark)\n",
+      ns[0] - ns[3], ns[1] - ns[3], ns[2] - ns[3]);
 #endif
   auto byName = [&] { return callByName("BENCH_ADD", args).i64(); };
   auto named = bestRoundsInTurn(round(byName), round(loop));

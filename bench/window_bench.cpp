@@ -42,19 +42,18 @@ int main() {
   Var clicks(0);
   // The block answers 0, as the raw procedure does: the click is handled and
   // goes no further (no DefWindowProc on either side).
-  wnd[W::bLClicked] = block(with(clicks), [](Item& n, const Item& nRow, const Item& nCol,
-                                             const Item& nFlags) {
-    n = n + nRow + nCol + nFlags;
-    return 0;
-  });
+  wnd[W::bLClicked] =
+      block(with(clicks), [](Item& n, const Item& nRow, const Item& nCol, const Item& nFlags) {
+        n = n + nRow + nCol + nFlags;
+        return 0;
+      });
   HWND linked = reinterpret_cast<HWND>(std::uintptr_t(wnd[W::hWnd].i64()));
 
   // Both answer 0 for the click; the clicks they counted are compared after.
   const LPARAM where = MAKELPARAM(12, 34);
   auto click = [where](HWND to) {
-    return [to, where] {
-      return std::int64_t(SendMessageA(to, WM_LBUTTONDOWN, MK_LBUTTON, where));
-    };
+    return
+        [to, where] { return std::int64_t(SendMessageA(to, WM_LBUTTONDOWN, MK_LBUTTON, where)); };
   };
   auto [rawNs, roadNs] = bestNsPerInTurn(click(raw), click(linked), messages, 0);
   reportRatio("the window object's road", roadNs, "raw window procedure", rawNs, 1.5);
@@ -71,9 +70,7 @@ int main() {
   Item handler = wnd[W::bLClicked];
   auto slotOf = [&] { return std::int64_t(GetWindowLongPtrA(linked, GWLP_USERDATA)) - slot; };
   auto czh = [&] { return call("_CZH"_f, x, WM_LBUTTONDOWN, MK_LBUTTON, x, slot)[1].i64(); };
-  auto handleEvent = [&] {
-    return wnd.send("HandleEvent"_m, WM_LBUTTONDOWN, MK_LBUTTON, x).i64();
-  };
+  auto handleEvent = [&] { return wnd.send("HandleEvent"_m, WM_LBUTTONDOWN, MK_LBUTTON, x).i64(); };
   auto lButtonDown = [&] { return wnd.send("LButtonDown"_m, 34, 12, MK_LBUTTON).i64(); };
   auto theBlock = [&] { return handler.eval(34, 12, MK_LBUTTON, wnd).i64(); };
   auto round = [messages](auto& body) {
@@ -81,9 +78,10 @@ int main() {
   };
   auto ns = bestRoundsInTurn(round(slotOf), round(czh), round(handleEvent), round(lButtonDown),
                              round(theBlock));
-  std::printf("from each stage on: the procedure's GetWindowLongPtrA %.0f ns, _CZH %.0f ns, "
-              "HandleEvent %.0f ns, LButtonDown %.0f ns, the block %.0f ns\n",
-              ns[0], ns[1], ns[2], ns[3], ns[4]);
+  std::printf(
+      "from each stage on: the procedure's GetWindowLongPtrA %.0f ns, _CZH %.0f ns, "
+      "HandleEvent %.0f ns, LButtonDown %.0f ns, the block %.0f ns\n",
+      ns[0], ns[1], ns[2], ns[3], ns[4]);
 
   DestroyWindow(linked);
   DestroyWindow(raw);

@@ -20,10 +20,11 @@ Item newNode(fuzz::Input& in, std::vector<Item>& nodes) {
         return v;
       });
     }
-    default: return block(with(Item::array(1)), [](Item& a, const Item& x) -> Item {
-      a[1] = x;
-      return a;
-    });
+    default:
+      return block(with(Item::array(1)), [](Item& a, const Item& x) -> Item {
+        a[1] = x;
+        return a;
+      });
   }
 }
 

@@ -9,8 +9,8 @@ using namespace cz;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::freshRun();
   fuzz::Input in(data, size);
-  static const char* const formats[] = {"mm/dd/yy", "dd/mm/yyyy", "yyyy.mm.dd", "dd-mm-yy",
-                                        "yyyymmdd", "mm/dd/yyyy"};
+  static const char* const formats[] = {"mm/dd/yy", "dd/mm/yyyy", "yyyy.mm.dd",
+                                        "dd-mm-yy", "yyyymmdd",   "mm/dd/yyyy"};
   bool ownFormat = in.flag();
   std::string format = ownFormat ? in.text(24) : formats[in.pick(6)];
   settings().dateFormat = format;

@@ -20,10 +20,10 @@ Item variableValue(fuzz::Input& in) {
   }
 }
 
-const char* const moves[] = {"Left", "Right", "Home", "End", "WordLeft", "WordRight",
-                             "BackSpace", "Delete", "DelEnd", "ToDecPos", "Undo", "Reset",
-                             "UpdateBuffer", "Assign", "KillFocus", "SetFocus", "UnTransform",
-                             "BadDate", "Display"};
+const char* const moves[] = {"Left",      "Right",       "Home",         "End",    "WordLeft",
+                             "WordRight", "BackSpace",   "Delete",       "DelEnd", "ToDecPos",
+                             "Undo",      "Reset",       "UpdateBuffer", "Assign", "KillFocus",
+                             "SetFocus",  "UnTransform", "BadDate",      "Display"};
 
 void step(fuzz::Input& in, const Item& get, Var& var) {
   switch (in.pick(8)) {

@@ -8,14 +8,17 @@ using namespace cz;
 namespace {
 
 const char* const functions[] = {
-    "SUBSTR", "LEFT", "RIGHT", "AT", "RAT", "STRTRAN", "STUFF", "REPLICATE", "SPACE", "PADR",
-    "PADL", "PADC", "CHR", "ASC", "MEMOLINE", "MLCOUNT", "I2BIN", "L2BIN", "BIN2I", "BIN2L",
-    "UPPER", "LOWER", "ALLTRIM", "LTRIM", "RTRIM", "TRIM", "EMPTY", "ISDIGIT", "ISALPHA",
-    "ISUPPER", "ISLOWER", "ARRAY", "AADD", "ASIZE", "ADEL", "AINS", "ASCAN", "AEVAL", "ACLONE",
-    "ACOPY", "ATAIL", "AFILL", "ASORT", "LEN", "INT", "ABS", "MAX", "MIN", "MOD", "SQRT", "LOG",
-    "EXP", "ROUND", "STR", "STRZERO", "VAL", "TRANSFORM", "VALTYPE", "EVAL", "PROCNAME",
-    "PROCLINE", "__OBJSENDMSG", "__CLASSNAME", "__OBJCLONE", "__OBJHASMSG", "DTOC", "CTOD",
-    "DTOS", "STOD", "YEAR", "MONTH", "DAY", "DOW", "CMONTH", "CDOW", "HB_TTOC", "SET",
+    "SUBSTR",       "LEFT",        "RIGHT",   "AT",       "RAT",      "STRTRAN",      "STUFF",
+    "REPLICATE",    "SPACE",       "PADR",    "PADL",     "PADC",     "CHR",          "ASC",
+    "MEMOLINE",     "MLCOUNT",     "I2BIN",   "L2BIN",    "BIN2I",    "BIN2L",        "UPPER",
+    "LOWER",        "ALLTRIM",     "LTRIM",   "RTRIM",    "TRIM",     "EMPTY",        "ISDIGIT",
+    "ISALPHA",      "ISUPPER",     "ISLOWER", "ARRAY",    "AADD",     "ASIZE",        "ADEL",
+    "AINS",         "ASCAN",       "AEVAL",   "ACLONE",   "ACOPY",    "ATAIL",        "AFILL",
+    "ASORT",        "LEN",         "INT",     "ABS",      "MAX",      "MIN",          "MOD",
+    "SQRT",         "LOG",         "EXP",     "ROUND",    "STR",      "STRZERO",      "VAL",
+    "TRANSFORM",    "VALTYPE",     "EVAL",    "PROCNAME", "PROCLINE", "__OBJSENDMSG", "__CLASSNAME",
+    "__OBJCLONE",   "__OBJHASMSG", "DTOC",    "CTOD",     "DTOS",     "STOD",         "YEAR",
+    "MONTH",        "DAY",         "DOW",     "CMONTH",   "CDOW",     "HB_TTOC",      "SET",
     "__SETCENTURY", "ERRORNEW"};
 
 // Only modest results feed later calls: a few of the largest ones are

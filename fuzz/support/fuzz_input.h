@@ -31,7 +31,7 @@ inline void check(bool holds, const char* what, const std::string& detail = {}) 
 
 // Reads the input front to back; past its end every read answers zeros.
 class Input {
-public:
+ public:
   Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
   bool empty() const { return at_ >= size_; }
@@ -61,8 +61,9 @@ public:
       case 6: return INT64_MIN + std::int64_t(bits(1));
       case 7: return std::int64_t(bits(8));
       case 8: return 4294967296.0 + double(bits(2));
-      case 9: return Item::number(std::ldexp(1.0, int(bits(2) % 2100) - 1074) *
-                                      (flag() ? -1 : 1), int(byte()), int(byte() % 20));
+      case 9:
+        return Item::number(std::ldexp(1.0, int(bits(2) % 2100) - 1074) * (flag() ? -1 : 1),
+                            int(byte()), int(byte() % 20));
       case 10: return std::numeric_limits<double>::quiet_NaN();
       case 11: return flag() ? HUGE_VAL : -HUGE_VAL;
       case 12: return Item::number(double(std::int64_t(bits(4))) / 1000.0, 0, int(byte() % 6));
@@ -97,7 +98,7 @@ public:
     }
   }
 
-private:
+ private:
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t at_ = 0;
@@ -135,14 +136,15 @@ inline Item attempt(const char* fn, std::initializer_list<Item> args) {
 // Sends msg; an error answers NIL.
 inline Item attemptSend(const Item& receiver, const char* msg, std::initializer_list<Item> args) {
   Item result;
-  sequence([&] { result = sendByName(receiver, msg, std::span<const Item>(args.begin(), args.size())); },
-           [](const Item&) {});
+  sequence(
+      [&] { result = sendByName(receiver, msg, std::span<const Item>(args.begin(), args.size())); },
+      [](const Item&) {});
   return result;
 }
 
 // After an input: every container it made is gone once the collector ran.
 class LiveCount {
-public:
+ public:
   LiveCount() : before_(liveContainers()) {}
   void expectBack() const {
     collectGarbage();
@@ -151,7 +153,7 @@ public:
           std::to_string(before_) + " before, " + std::to_string(now) + " after");
   }
 
-private:
+ private:
   std::size_t before_;
 };
 

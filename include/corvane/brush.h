@@ -5,8 +5,8 @@
 
 namespace cz {
 
-CZ_DATA(TBrush, HBObject, hBrush, hBitmap, nBmpFormat, nCount, cStyle, nRGBColor,
-        cBmpFile, cBmpRes, lSystem, Cargo);
+CZ_DATA(TBrush, HBObject, hBrush, hBitmap, nBmpFormat, nCount, cStyle, nRGBColor, cBmpFile, cBmpRes,
+        lSystem, Cargo);
 
 // New's parameters by name; a member left out is NIL.  hBitmap: a bitmap the
 // brush takes over.

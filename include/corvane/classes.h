@@ -39,7 +39,12 @@
 namespace cz {
 
 enum class MethodKind : std::uint8_t {
-  Method, Virtual, DataGet, DataSet, ClassDataGet, ClassDataSet,
+  Method,
+  Virtual,
+  DataGet,
+  DataSet,
+  ClassDataGet,
+  ClassDataSet,
 };
 
 struct ClassVar {
@@ -49,14 +54,14 @@ struct ClassVar {
 struct Method {
   MethodKind kind = MethodKind::Method;
   NativeFn fn = nullptr;
-  int index = 0;                            // DATA number
-  std::shared_ptr<ClassVar> classVar;       // class data storage
-  const class Class* owner = nullptr;       // the class that declares it
+  int index = 0;                       // DATA number
+  std::shared_ptr<ClassVar> classVar;  // class data storage
+  const class Class* owner = nullptr;  // the class that declares it
   const Symbol* symbol = nullptr;
 };
 
 class Class {
-public:
+ public:
   const std::string& name() const { return name_; }  // upper case
   const Class* parent() const { return parent_; }
   int handle() const { return handle_; }
@@ -80,7 +85,7 @@ public:
   // the message that was sent: `f.symbol()` names it.
   const Method* errorHandler() const { return errorHandler_.fn ? &errorHandler_ : nullptr; }
 
-private:
+ private:
   friend class ClassBuilder;
   const Method* lookUp(const Symbol& msg) const;  // and remembers the answer
   std::string name_;
@@ -103,31 +108,28 @@ bool isKindOf(const Item& obj, std::string_view className);
 
 // Sends msg to self as the ancestor class sees it: `Super` is the parent of
 // the class whose method is running, a named ancestor is that class.
-Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv,
-            int argc, unsigned line = 0);
+Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv, int argc,
+            unsigned line = 0);
 template <class... A>
 Item sendSuper(const Class& cls, const Item& self, Site msg, A&&... args) {
   auto argv = detail::packArgs(std::forward<A>(args)...);
-  return sendAs(*cls.parent(), self, msg.sym, argv.data(), int(sizeof...(A)),
-                msg.line);
+  return sendAs(*cls.parent(), self, msg.sym, argv.data(), int(sizeof...(A)), msg.line);
 }
 template <class... A>
-Item sendAncestor(const Class& ancestor, const Item& self, Site msg,
-                  A&&... args) {
+Item sendAncestor(const Class& ancestor, const Item& self, Site msg, A&&... args) {
   auto argv = detail::packArgs(std::forward<A>(args)...);
-  return sendAs(ancestor, self, msg.sym, argv.data(), int(sizeof...(A)),
-                msg.line);
+  return sendAs(ancestor, self, msg.sym, argv.data(), int(sizeof...(A)), msg.line);
 }
 
 class ClassBuilder {
-public:
+ public:
   using ParentFn = Class& (*)();
   using DefineFn = void (*)(ClassBuilder&);
   // Builds the class once; `dataNames` is the DATA list of CZ_DATA.
-  static Class& build(const char* name, ParentFn parent, const char* dataNames,
-                      int ownData, DefineFn define);
+  static Class& build(const char* name, ParentFn parent, const char* dataNames, int ownData,
+                      DefineFn define);
 
-  ClassBuilder& init(int index, Item value);          // DATA initial value
+  ClassBuilder& init(int index, Item value);                  // DATA initial value
   ClassBuilder& logical(std::initializer_list<int> indices);  // start .F.
   ClassBuilder& numeric(std::initializer_list<int> indices);  // start 0
   // Class data: shared with descendants until one declares the name again.
@@ -135,8 +137,7 @@ public:
 
   ClassBuilder& method(std::string_view name, NativeFn fn);
   // One method under two names (a getter and its `_` setter).
-  ClassBuilder& method(std::initializer_list<std::string_view> names,
-                       NativeFn fn);
+  ClassBuilder& method(std::initializer_list<std::string_view> names, NativeFn fn);
   ClassBuilder& virtual_(std::string_view name);
   // An operator method: "+", "-", "*", "/", "%", "^", "==", "=", "!=", "<",
   // "<=", ">", ">=", "$", "!", "[]".
@@ -164,15 +165,29 @@ public:
 
   Class& cls() { return *cls_; }
 
-private:
+ private:
   explicit ClassBuilder(Class* cls) : cls_(cls) {}
   ClassBuilder& add(std::string_view name, Method m);
   Class* cls_;
 };
 
 enum class Operator : std::uint8_t {
-  Plus, Minus, Mult, Divide, Mod, Power, ExactEqual, Equal, NotEqual, Less,
-  LessEqual, Greater, GreaterEqual, InString, Not, ArrayIndex,
+  Plus,
+  Minus,
+  Mult,
+  Divide,
+  Mod,
+  Power,
+  ExactEqual,
+  Equal,
+  NotEqual,
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
+  InString,
+  Not,
+  ArrayIndex,
 };
 
 // The symbol of an operator message ("+" -> __OPPLUS), interned once.
@@ -186,26 +201,23 @@ struct HBObjectData {
 };
 Class& HBObjectClass();
 
-#define CZ_DATA(NAME, PARENT, ...)                                         \
-  struct NAME##Data : PARENT##Data {                                       \
+#define CZ_DATA(NAME, PARENT, ...)                                                  \
+  struct NAME##Data : PARENT##Data {                                                \
     enum : int { first_ = PARENT##Data::end_ - 1, __VA_OPT__(__VA_ARGS__, ) end_ }; \
-    static constexpr const char* names = #__VA_ARGS__;                     \
-  };                                                                       \
+    static constexpr const char* names = #__VA_ARGS__;                              \
+  };                                                                                \
   ::cz::Class& NAME##Class()
 
-#define CZ_CLASS(NAME, PARENT)                                             \
-  static void cz_define_##NAME(::cz::ClassBuilder& c);                     \
-  ::cz::Class& NAME##Class() {                                             \
-    static ::cz::Class& cls = ::cz::ClassBuilder::build(                   \
-        #NAME, &PARENT##Class, NAME##Data::names,                          \
-        int(NAME##Data::end_) - int(PARENT##Data::end_), &cz_define_##NAME);         \
-    return cls;                                                            \
-  }                                                                        \
-  static ::cz::Item cz_classfn_##NAME(::cz::Frame&) {                      \
-    return NAME##Class().instance();                                       \
-  }                                                                        \
-  static const ::cz::Registrar cz_reg_class_##NAME(#NAME,                  \
-                                                   &cz_classfn_##NAME);    \
+#define CZ_CLASS(NAME, PARENT)                                                                     \
+  static void cz_define_##NAME(::cz::ClassBuilder& c);                                             \
+  ::cz::Class& NAME##Class() {                                                                     \
+    static ::cz::Class& cls = ::cz::ClassBuilder::build(                                           \
+        #NAME, &PARENT##Class, NAME##Data::names, int(NAME##Data::end_) - int(PARENT##Data::end_), \
+        &cz_define_##NAME);                                                                        \
+    return cls;                                                                                    \
+  }                                                                                                \
+  static ::cz::Item cz_classfn_##NAME(::cz::Frame&) { return NAME##Class().instance(); }           \
+  static const ::cz::Registrar cz_reg_class_##NAME(#NAME, &cz_classfn_##NAME);                     \
   static void cz_define_##NAME([[maybe_unused]] ::cz::ClassBuilder& c)
 
 // In the list of a class spread over several modules: a method whose body is
@@ -213,10 +225,10 @@ Class& HBObjectClass();
 // The line declares FN and registers it under the names given:
 //   CZ_METHOD_FN(TWindow_KeyDown, "KeyDown");
 //   CZ_METHOD_FN(TWindow_nWidth, {"nWidth", "_nWidth"});
-#define CZ_METHOD_FN(FN, ...)                                              \
-  do {                                                                     \
-    ::cz::Item FN(::cz::Frame&);                                           \
-    c.method(__VA_ARGS__, FN);                                             \
+#define CZ_METHOD_FN(FN, ...)    \
+  do {                           \
+    ::cz::Item FN(::cz::Frame&); \
+    c.method(__VA_ARGS__, FN);   \
   } while (false)
 
 }  // namespace cz

@@ -53,7 +53,7 @@ std::string_view trimBlanks(std::string_view s);
 class DbfFile;
 
 class DbfTable {
-public:
+ public:
   // "name" becomes "name.dbf" when it has no extension.
   static std::string tableFileName(const std::string& name);
   // The file's name without its directory and extension: "data/Items.dbf"
@@ -70,8 +70,7 @@ public:
   static void create(const std::string& path, const std::vector<DbfField>& fields);
   // Opens a table and its memo file, positioned on the first record.  A
   // shared table lets others open it shared; an exclusive one lets nobody.
-  static std::unique_ptr<DbfTable> open(const std::string& path, bool shared,
-                                        bool readOnly);
+  static std::unique_ptr<DbfTable> open(const std::string& path, bool shared, bool readOnly);
 
   DbfTable(const DbfTable&) = delete;
   DbfTable& operator=(const DbfTable&) = delete;
@@ -101,7 +100,7 @@ public:
   Item get(std::size_t field);
   void put(std::size_t field, const Item& value);
 
-private:
+ private:
   DbfTable() = default;
   std::uint64_t recordPos(std::uint64_t recNo) const;
   void readRecord();

@@ -67,12 +67,12 @@ struct DllArgument {
 constexpr DllArgument byRef(std::uint8_t code) { return {code, true}; }
 
 struct DllFunction {
-  std::string_view dll{};            // loaded and freed around every call
-  Item (*module)() = nullptr;        // instead of dll: a module handle, kept
+  std::string_view dll{};      // loaded and freed around every call
+  Item (*module)() = nullptr;  // instead of dll: a module handle, kept
   std::string_view entry{};
   std::uint8_t result = CT_VOID;
   std::vector<DllArgument> args{};
-  bool calleePops = true;            // the Windows API convention
+  bool calleePops = true;  // the Windows API convention
 };
 
 // The DllFunctionWrapper: loads the module, calls the entry with `params`
@@ -81,10 +81,10 @@ struct DllFunction {
 // module cannot be loaded.
 Item callDllFunction(const DllFunction& fn, std::span<const Item> params);
 
-#define CZ_DLL_FUNCTION(NAME, ...)                                  \
-  CZ_FUNCTION(NAME) {                                               \
-    static const ::cz::DllFunction declaration __VA_ARGS__;         \
-    return ::cz::callDllFunction(declaration, f.params());          \
+#define CZ_DLL_FUNCTION(NAME, ...)                          \
+  CZ_FUNCTION(NAME) {                                       \
+    static const ::cz::DllFunction declaration __VA_ARGS__; \
+    return ::cz::callDllFunction(declaration, f.params());  \
   }
 
 }  // namespace cz

@@ -9,20 +9,47 @@ namespace cz {
 
 // Generic error codes (Error:genCode).
 enum GenCode : int {
-  EG_ARG = 1, EG_BOUND, EG_STROVERFLOW, EG_NUMOVERFLOW, EG_ZERODIV, EG_NUMERR,
-  EG_SYNTAX, EG_COMPLEXITY, EG_MEM = 11, EG_NOFUNC, EG_NOMETHOD, EG_NOVAR,
-  EG_NOALIAS, EG_NOVARMETHOD, EG_BADALIAS, EG_DUPALIAS, EG_CREATE = 20,
-  EG_OPEN, EG_CLOSE, EG_READ, EG_WRITE, EG_PRINT, EG_UNSUPPORTED = 30,
-  EG_LIMIT, EG_CORRUPTION, EG_DATATYPE, EG_DATAWIDTH, EG_NOTABLE, EG_NOORDER,
-  EG_SHARED, EG_UNLOCKED, EG_READONLY, EG_APPENDLOCK, EG_LOCK,
+  EG_ARG = 1,
+  EG_BOUND,
+  EG_STROVERFLOW,
+  EG_NUMOVERFLOW,
+  EG_ZERODIV,
+  EG_NUMERR,
+  EG_SYNTAX,
+  EG_COMPLEXITY,
+  EG_MEM = 11,
+  EG_NOFUNC,
+  EG_NOMETHOD,
+  EG_NOVAR,
+  EG_NOALIAS,
+  EG_NOVARMETHOD,
+  EG_BADALIAS,
+  EG_DUPALIAS,
+  EG_CREATE = 20,
+  EG_OPEN,
+  EG_CLOSE,
+  EG_READ,
+  EG_WRITE,
+  EG_PRINT,
+  EG_UNSUPPORTED = 30,
+  EG_LIMIT,
+  EG_CORRUPTION,
+  EG_DATATYPE,
+  EG_DATAWIDTH,
+  EG_NOTABLE,
+  EG_NOORDER,
+  EG_SHARED,
+  EG_UNLOCKED,
+  EG_READONLY,
+  EG_APPENDLOCK,
+  EG_LOCK,
 };
 
 enum Severity : int { ES_WHOCARES = 0, ES_WARNING, ES_ERROR, ES_CATASTROPHIC };
 
 // The Error class's DATA, in the order of the run time.
-CZ_DATA(Error, HBObject, Args, CanDefault, CanRetry, CanSubstitute, Cargo,
-        Description, FileName, GenCode, Operation, OsCode, Severity, SubCode,
-        SubSystem, Tries);
+CZ_DATA(Error, HBObject, Args, CanDefault, CanRetry, CanSubstitute, Cargo, Description, FileName,
+        GenCode, Operation, OsCode, Severity, SubCode, SubSystem, Tries);
 
 // The standard description of a generic code ("Zero divisor", ...).
 std::string genCodeDescription(int genCode);
@@ -33,7 +60,7 @@ struct ErrorInfo {
   int genCode = 0;
   int subCode = 0;
   std::string operation;
-  Item args;                 // an array, or NIL
+  Item args;  // an array, or NIL
   std::string subSystem = "BASE";
   std::string description;
   int severity = ES_ERROR;
@@ -50,11 +77,11 @@ std::string describeError(const Item& err);
 // happens when there is no error block to handle an error.
 [[noreturn]] void fatalError(const Item& err);
 
-Item errorNew();                         // ERRORNEW(): an empty Error object
+Item errorNew();  // ERRORNEW(): an empty Error object
 Item makeError(const ErrorInfo& info);
 
-Item errorBlock();                       // ERRORBLOCK()
-Item setErrorBlock(const Item& block);   // answers the previous block
+Item errorBlock();                      // ERRORBLOCK()
+Item setErrorBlock(const Item& block);  // answers the previous block
 // Evaluates the current error block with err and answers what it answered.
 Item evalErrorBlock(const Item& err);
 
@@ -64,7 +91,7 @@ Item raiseSubstitute(ErrorInfo info);
 // block answered .T. and the error allows it); anything else is the default.
 // A retry loop raises the same Error object again, counting Tries.
 bool raiseRetry(const Item& err);
-Item retryableError(ErrorInfo info);     // an Error object for raiseRetry
+Item retryableError(ErrorInfo info);  // an Error object for raiseRetry
 
 // BREAK: leaves the innermost sequence with a value.
 struct BreakSignal {

@@ -26,11 +26,17 @@ inline constinit const Item nilItem;
 }  // namespace detail
 
 class Frame {
-public:
-  Frame(FrameKind kind, const Symbol* sym, const Class* cls, const Item& self,
-        Item* params, int pcount, unsigned line)
-      : kind_(kind), sym_(sym), cls_(cls), self_(self), params_(params),
-        pcount_(pcount), line_(line), prev_(detail::topFrame) {
+ public:
+  Frame(FrameKind kind, const Symbol* sym, const Class* cls, const Item& self, Item* params,
+        int pcount, unsigned line)
+      : kind_(kind),
+        sym_(sym),
+        cls_(cls),
+        self_(self),
+        params_(params),
+        pcount_(pcount),
+        line_(line),
+        prev_(detail::topFrame) {
     detail::topFrame = this;
   }
   Frame(const Frame&) = delete;
@@ -60,13 +66,13 @@ public:
   const Class* methodClass() const { return cls_; }
   Frame* caller() const { return prev_; }
   unsigned callLine() const { return line_; }  // the caller's line
-  std::string name() const;                     // as PROCNAME shows it
+  std::string name() const;                    // as PROCNAME shows it
 
   // For a block frame: the function or method that created the block.
   const Symbol* definerSymbol = nullptr;
   const Class* definerClass = nullptr;
 
-private:
+ private:
   FrameKind kind_;
   const Symbol* sym_;
   const Class* cls_;
@@ -84,19 +90,16 @@ Frame* frameAbove(Frame* from, int level);
 
 // Dynamic forms: argv keeps any by-reference arguments as they are.
 inline Item callv(Symbol& fn, Item* argv, int argc, unsigned line = 0);
-Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
-           unsigned line = 0);
+Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc, unsigned line = 0);
 inline Item evalv(const Item& block, Item* argv, int argc, unsigned line = 0);
 // By name held in a string (__OBJSENDMSG, macro calls).
-Item sendByName(const Item& receiver, std::string_view msg,
-                std::span<const Item> args);
+Item sendByName(const Item& receiver, std::string_view msg, std::span<const Item> args);
 Item callByName(std::string_view fn, std::span<const Item> args);
 
 namespace detail {
 template <class... A>
 auto packArgs(A&&... args) {
-  return std::array<Item, sizeof...(A) == 0 ? 1 : sizeof...(A)>{
-      Item(std::forward<A>(args))...};
+  return std::array < Item, sizeof...(A) == 0 ? 1 : sizeof...(A) > {Item(std::forward<A>(args))...};
 }
 }  // namespace detail
 
@@ -217,8 +220,7 @@ decltype(auto) argument(Frame& f, Bound& bound) {
 
 template <class F, std::size_t K, class Bound, std::size_t... I>
 Item invoke(Frame& f, Bound& bound, std::index_sequence<I...>) {
-  static_assert(std::is_empty_v<F>,
-                "give the block's values through with(), not a C++ capture");
+  static_assert(std::is_empty_v<F>, "give the block's values through with(), not a C++ capture");
   F fn{};
   using R = typename FnTraits<F>::Result;
   if constexpr (std::is_void_v<R>) {
@@ -277,21 +279,19 @@ Item block(Captures<K> captured, F) {
 // Registration of xBase-callable functions, by static initialisers.
 
 struct Registrar {
-  Registrar(const char* name, NativeFn fn, bool weak = false) {
-    registerFunction(name, fn, weak);
-  }
+  Registrar(const char* name, NativeFn fn, bool weak = false) { registerFunction(name, fn, weak); }
 };
 
 // CZ_FUNCTION(PROCNAME) { ... f[1] ... } defines and registers PROCNAME.
-#define CZ_FUNCTION(NAME)                                                  \
-  static ::cz::Item cz_fn_##NAME(::cz::Frame& f);                          \
-  static const ::cz::Registrar cz_reg_##NAME(#NAME, &cz_fn_##NAME);        \
+#define CZ_FUNCTION(NAME)                                           \
+  static ::cz::Item cz_fn_##NAME(::cz::Frame& f);                   \
+  static const ::cz::Registrar cz_reg_##NAME(#NAME, &cz_fn_##NAME); \
   static ::cz::Item cz_fn_##NAME([[maybe_unused]] ::cz::Frame& f)
 
 // A default that a module of the library replaces by registering NAME.
-#define CZ_WEAK_FUNCTION(NAME)                                             \
-  static ::cz::Item cz_fn_##NAME(::cz::Frame& f);                          \
-  static const ::cz::Registrar cz_reg_##NAME(#NAME, &cz_fn_##NAME, true);  \
+#define CZ_WEAK_FUNCTION(NAME)                                            \
+  static ::cz::Item cz_fn_##NAME(::cz::Frame& f);                         \
+  static const ::cz::Registrar cz_reg_##NAME(#NAME, &cz_fn_##NAME, true); \
   static ::cz::Item cz_fn_##NAME([[maybe_unused]] ::cz::Frame& f)
 
 }  // namespace cz

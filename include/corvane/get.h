@@ -19,9 +19,8 @@ namespace cz {
 // type and the picture's function letters and template that the buffer was
 // built with, whether anything was edited since, and the part of the buffer
 // an @S get shows (from nDispPos, nDispLen characters).
-CZ_DATA(Get, HBObject, row, col, block, name, picture, colorSpec, preBlock,
-        postBlock, reader, subscript, cargo, exitState, hasFocus, original,
-        changed, clear, rejected, typeOut, minus, decPos, cBuffer, nPos, cType,
-        cPicFunc, cPicMask, lEdit, nDispPos, nDispLen);
+CZ_DATA(Get, HBObject, row, col, block, name, picture, colorSpec, preBlock, postBlock, reader,
+        subscript, cargo, exitState, hasFocus, original, changed, clear, rejected, typeOut, minus,
+        decPos, cBuffer, nPos, cType, cPicFunc, cPicMask, lEdit, nDispPos, nDispLen);
 
 }  // namespace cz

@@ -22,7 +22,16 @@ class Class;
 class Frame;
 
 enum class Type : std::uint8_t {
-  Nil, Logical, Integer, Double, String, Date, Array, Object, Block, Pointer,
+  Nil,
+  Logical,
+  Integer,
+  Double,
+  String,
+  Date,
+  Array,
+  Object,
+  Block,
+  Pointer,
   Cell,  // a shared variable (see Var); reads through to its value
   Ref,   // a by-reference argument pointing at the caller's variable
 };
@@ -30,7 +39,7 @@ enum class Type : std::uint8_t {
 // Base of every counted container.  `visit` names each item held, `clear`
 // drops them all (the collector uses it to break cycles).
 class GcObject {
-public:
+ public:
   GcObject();
   GcObject(const GcObject&) = delete;
   GcObject& operator=(const GcObject&) = delete;
@@ -48,7 +57,7 @@ public:
   }
   std::uint32_t refs() const { return refs_; }
 
-private:
+ private:
   friend class Collector;
   std::uint32_t refs_ = 0;
   std::int32_t gcRefs_ = 0;
@@ -84,17 +93,15 @@ struct BlockData final : GcObject {
 struct CellData;
 
 class Item {
-public:
+ public:
   constexpr Item() noexcept : v_{.i = 0} {}
   Item(bool b) noexcept : type_(Type::Logical) { v_.l = b; }
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  Item(T n) noexcept : type_(Type::Integer) {
-    v_.i = static_cast<std::int64_t>(n);
-  }
+  requires(!std::same_as<T, bool>) Item(T n)
+  noexcept : type_(Type::Integer) { v_.i = static_cast<std::int64_t>(n); }
   template <class E>
-    requires std::is_enum_v<E>
-  Item(E e) noexcept : Item(static_cast<std::underlying_type_t<E>>(e)) {}
+  requires std::is_enum_v<E> Item(E e)
+  noexcept : Item(static_cast<std::underlying_type_t<E>>(e)) {}
   Item(double d) noexcept;  // decimals from SET DECIMALS, as a computed value
   Item(const char* s);
   Item(std::string_view s);
@@ -138,16 +145,16 @@ public:
   // .F., 0, the empty string, the empty date or a null pointer.
   bool log() const;
   double num() const;
-  std::int64_t i64() const;    // doubles are truncated
-  std::int32_t nl() const;     // 32 bits, wrapped as a C cast wraps
+  std::int64_t i64() const;  // doubles are truncated
+  std::int32_t nl() const;   // 32 bits, wrapped as a C cast wraps
   int ni() const { return nl(); }
   std::string_view sv() const;
   std::string str() const { return std::string(sv()); }
-  const char* c_str() const;   // never null; "" for a non-string
+  const char* c_str() const;  // never null; "" for a non-string
   std::int32_t julian() const;
   void* ptr() const;
-  int width() const;           // display width of a number (STR without a length)
-  int decimals() const;        // decimals of a number
+  int width() const;     // display width of a number (STR without a length)
+  int decimals() const;  // decimals of a number
 
   // Arrays and objects: 1-based elements; LEN for strings, arrays, objects.
   // The elements belong to the shared array, not to this handle, so a const
@@ -157,11 +164,11 @@ public:
   void push(Item v) const;           // AADD
   void resize(std::size_t n) const;  // ASIZE
   void erase(std::size_t n) const;   // removes element n, closing the gap
-  ArrayData* arrayData() const;  // null unless an array or object
+  ArrayData* arrayData() const;      // null unless an array or object
   bool sameAs(const Item& o) const;  // the same array, object or block
 
   // Objects and blocks.
-  Class* classOf() const;  // null unless an object
+  Class* classOf() const;         // null unless an object
   std::string className() const;  // the class name, "ARRAY", "BLOCK", ...
   template <class... A>
   Item send(Site msg, A&&... args) const;
@@ -179,7 +186,7 @@ public:
   // through, a by-reference argument holds none).
   GcObject* container() const;
 
-private:
+ private:
   friend struct Var;
   friend class Block;
   friend Item operator+(const Item& a, const Item& b);
@@ -200,12 +207,12 @@ private:
   void releaseString() noexcept;
   const Item& derefChain() const;
   Item& accessError(std::size_t n) const;  // raises the error of a bad element access
-  std::int64_t doubleToI64() const;  // of a double, 0 for other values
+  std::int64_t doubleToI64() const;        // of a double, 0 for other values
   std::int32_t doubleToNl() const;
   std::size_t stringLength() const;  // 0 unless a string
 
   Type type_ = Type::Nil;
-  std::uint8_t width_ = 0;     // 0: the default width of the value
+  std::uint8_t width_ = 0;  // 0: the default width of the value
   std::uint8_t decimals_ = 0;
   std::uint8_t unused_[5] = {};  // zero, so that a header is written in one store
   union {
@@ -281,9 +288,7 @@ inline void Item::release() noexcept {
 
 inline const Item& Item::deref() const { return indirect(type_) ? derefChain() : *this; }
 
-inline Item& Item::deref() {
-  return indirect(type_) ? const_cast<Item&>(derefChain()) : *this;
-}
+inline Item& Item::deref() { return indirect(type_) ? const_cast<Item&>(derefChain()) : *this; }
 
 inline Type Item::type() const { return deref().type_; }
 
@@ -350,7 +355,7 @@ struct Var {
   Item& operator*() const;
   Item* operator->() const { return &**this; }
   operator const Item&() const { return cell; }  // to capture or store it
-  Item cell;  // an item of type Cell
+  Item cell;                                     // an item of type Cell
 };
 
 // Arithmetic, comparison and concatenation with the run time's rules; a type
@@ -390,9 +395,9 @@ Item operator/(const Item& a, const Item& b);
 Item operator%(const Item& a, const Item& b);
 Item operator-(const Item& a);
 Item operator!(const Item& a);
-Item isEqual(const Item& a, const Item& b);     // xBase `=` (non-exact strings)
-Item isExactly(const Item& a, const Item& b);   // xBase `==`
-Item notEqual(const Item& a, const Item& b);    // xBase `!=` / `<>`
+Item isEqual(const Item& a, const Item& b);    // xBase `=` (non-exact strings)
+Item isExactly(const Item& a, const Item& b);  // xBase `==`
+Item notEqual(const Item& a, const Item& b);   // xBase `!=` / `<>`
 Item operator<(const Item& a, const Item& b);
 Item operator<=(const Item& a, const Item& b);
 Item operator>(const Item& a, const Item& b);

@@ -7,8 +7,8 @@
 
 namespace cz {
 
-CZ_DATA(TMenu, HBObject, hMenu, aMenuItems, oWnd, lSysMenu, lPopup, nHelpId, cVarName,
-        oAccTable, oMenuItemPopup, l2007, OnInit);
+CZ_DATA(TMenu, HBObject, hMenu, aMenuItems, oWnd, lSysMenu, lPopup, nHelpId, cVarName, oAccTable,
+        oMenuItemPopup, l2007, OnInit);
 
 // cVarName is declared twice in the item's list; it is one member.
 CZ_DATA(TMenuItem, HBObject, cPrompt, cMsg, cVarName, nId, nHelpId, bAction, bWhen, cWebAction,

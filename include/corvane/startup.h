@@ -22,10 +22,10 @@ struct ProcedureRegistrar {
   }
 };
 
-#define CZ_PROCEDURE_(KIND, NAME)                                          \
-  static ::cz::Item cz_fn_##NAME(::cz::Frame& f);                          \
-  static const ::cz::ProcedureRegistrar cz_proc_##NAME(                    \
-      ::cz::ProcedureRegistrar::KIND, #NAME, &cz_fn_##NAME);               \
+#define CZ_PROCEDURE_(KIND, NAME)                                                             \
+  static ::cz::Item cz_fn_##NAME(::cz::Frame& f);                                             \
+  static const ::cz::ProcedureRegistrar cz_proc_##NAME(::cz::ProcedureRegistrar::KIND, #NAME, \
+                                                       &cz_fn_##NAME);                        \
   static ::cz::Item cz_fn_##NAME([[maybe_unused]] ::cz::Frame& f)
 #define CZ_INIT_PROCEDURE(NAME) CZ_PROCEDURE_(Init, NAME)
 #define CZ_EXIT_PROCEDURE(NAME) CZ_PROCEDURE_(Exit, NAME)
@@ -65,14 +65,14 @@ R guardCallback(R fallback, F&& body) noexcept {
 // before it returns (moving, sizing, showing, focusing, sending, destroying,
 // modal calls).  Whatever a handler raised meanwhile goes on in the caller as
 // soon as the native returns, whichever way its body returns.
-#define CZ_NATIVE_ENTERS_WINDOWS(NAME)                                     \
-  static ::cz::Item cz_body_##NAME(::cz::Frame& f);                        \
-  static ::cz::Item cz_fn_##NAME(::cz::Frame& f) {                         \
-    ::cz::Item result = cz_body_##NAME(f);                                 \
-    ::cz::rethrowHeld();                                                   \
-    return result;                                                         \
-  }                                                                        \
-  static const ::cz::Registrar cz_reg_##NAME(#NAME, &cz_fn_##NAME);        \
+#define CZ_NATIVE_ENTERS_WINDOWS(NAME)                              \
+  static ::cz::Item cz_body_##NAME(::cz::Frame& f);                 \
+  static ::cz::Item cz_fn_##NAME(::cz::Frame& f) {                  \
+    ::cz::Item result = cz_body_##NAME(f);                          \
+    ::cz::rethrowHeld();                                            \
+    return result;                                                  \
+  }                                                                 \
+  static const ::cz::Registrar cz_reg_##NAME(#NAME, &cz_fn_##NAME); \
   static ::cz::Item cz_body_##NAME([[maybe_unused]] ::cz::Frame& f)
 
 }  // namespace cz

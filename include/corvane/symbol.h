@@ -23,9 +23,9 @@ struct Method;
 using NativeFn = Item (*)(Frame&);
 
 struct Symbol {
-  std::string name;          // upper case
-  NativeFn fn = nullptr;     // the registered function, if any
-  bool weak = false;         // a default that a later registration replaces
+  std::string name;       // upper case
+  NativeFn fn = nullptr;  // the registered function, if any
+  bool weak = false;      // a default that a later registration replaces
   // The last lookup of this message in a class (Class::find): a send to a
   // receiver of the same class as before finds its method here.
   mutable const Class* lookupClass = nullptr;
@@ -74,7 +74,9 @@ Symbol& operator""_f() {
   return cachedSymbol<S>();
 }
 template <FixedString S>
-Symbol& operator""_m() { return cachedSymbol<S>(); }
+Symbol& operator""_m() {
+  return cachedSymbol<S>();
+}
 }  // namespace literals
 
 // A symbol together with the source line it is called from: the line that

@@ -90,9 +90,8 @@ CZ_FUNCTION(MAIN) {
                            .nClrBack = rgb(32, 64, 128)},
                           TDemoWindowClass());
   wnd[D::oPanel] = TBrush::New({.nRGBColor = rgb(225, 232, 245)});
-  wnd[W::bPainted] = block([](const Item& hDC, const Item& cPS, const Item& self) {
-    return paint(hDC, cPS, self);
-  });
+  wnd[W::bPainted] = block(
+      [](const Item& hDC, const Item& cPS, const Item& self) { return paint(hDC, cPS, self); });
   wnd[W::bKeyDown] = block(with(wnd), [](Item& self, const Item&, const Item&) {
     self[D::nKeys] = self[D::nKeys] + 1;
     self.send("Refresh"_m);
@@ -112,10 +111,9 @@ CZ_FUNCTION(MAIN) {
   clock.send("Activate"_m);
   Item closer;
   if (autoCloseMs > 0) {
-    closer = TTimer::New(
-        {.nInterval = autoCloseMs,
-         .bAction = block(with(wnd), [](Item& self) { self.send("End"_m); }),
-         .oWnd = wnd});
+    closer = TTimer::New({.nInterval = autoCloseMs,
+                          .bAction = block(with(wnd), [](Item& self) { self.send("End"_m); }),
+                          .oWnd = wnd});
     closer.send("Activate"_m);
   }
   Item keys = TAccTable::New();

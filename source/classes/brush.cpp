@@ -29,8 +29,8 @@ const Item& patternNames() {
   return names;
 }
 const Item& hatchNames() {
-  static const Item names = Item::array(
-      {"HORIZONTAL", "VERTICAL", "FDIAGONAL", "BDIAGONAL", "CROSS", "DIAGCROSS"});
+  static const Item names =
+      Item::array({"HORIZONTAL", "VERTICAL", "FDIAGONAL", "BDIAGONAL", "CROSS", "DIAGCROSS"});
   return names;
 }
 
@@ -119,8 +119,8 @@ Item TBrush_New(Frame& f) {
     bool sameKey = true;
     for (int k : kKey) sameKey = sameKey && sameAttribute(cached[k], self[k]);
     if (!sameKey) continue;
-    bool builtInPattern = hasHandle(cached[B::hBitmap]) && empty(cached[B::cBmpFile]) &&
-                          empty(cached[B::cBmpRes]);
+    bool builtInPattern =
+        hasHandle(cached[B::hBitmap]) && empty(cached[B::cBmpFile]) && empty(cached[B::cBmpRes]);
     if (builtInPattern) {
       cached.send("End"_m);
       break;
@@ -142,8 +142,7 @@ Item TBrush_End(Frame& f) {
   if (self[B::nCount].num() >= 1) return Item();
   eraseSame(brushCache(), self);
   const Item& hBrush = self[B::hBrush];
-  if (hasHandle(hBrush) && !self[B::lSystem].log() &&
-      !call("DELETEOBJECT"_f, hBrush).log())
+  if (hasHandle(hBrush) && !self[B::lSystem].log() && !call("DELETEOBJECT"_f, hBrush).log())
     call("LOGFILE"_f, "resources.txt",
          Item::array({"DeleteObject( ::hBrush ) failed from TBrush:End()", hBrush}));
   if (hasHandle(self[B::hBitmap])) call("DELETEOBJECT"_f, self[B::hBitmap]);
@@ -156,8 +155,7 @@ Item TBrush_cGenPRG(Frame& f) {
   const Item& self = f.self();
   std::string s = "DEFINE BRUSH " + (f[1].isNil() ? std::string("oBrush") : f[1].str());
   if (!empty(self[B::cStyle])) s += " STYLE '" + self[B::cStyle].str() + "'";
-  if (!empty(self[B::nRGBColor]))
-    s += " COLOR " + call("CCLRTOCODE"_f, self[B::nRGBColor]).str();
+  if (!empty(self[B::nRGBColor])) s += " COLOR " + call("CCLRTOCODE"_f, self[B::nRGBColor]).str();
   if (!empty(self[B::cBmpFile]))
     s += " FILE '" + self[B::cBmpFile].str() + "'";
   else if (!empty(self[B::cBmpRes]))

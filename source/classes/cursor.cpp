@@ -61,8 +61,8 @@ Item TCursor_NewBmp(Frame& f) {
   }
   if (hasHandle(hBitmap)) {
     self.send("End"_m);
-    self[C::hCursor] = call("CREATEBMPCURSOR"_f, hBitmap, hPalette, f[2], f[3], f[4], f[5], f[6],
-                            f[7], f[8]);
+    self[C::hCursor] =
+        call("CREATEBMPCURSOR"_f, hBitmap, hPalette, f[2], f[3], f[4], f[5], f[6], f[7], f[8]);
     self[C::lPredef] = false;
   }
   return self;

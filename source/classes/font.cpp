@@ -21,11 +21,10 @@ const Item& fontCache() {
 }
 
 // The attributes that make two fonts the same font.
-constexpr int kAttributes[] = {
-    F::nInpHeight, F::nInpWidth,      F::nEscapement,    F::nOrientation,
-    F::nWeight,    F::lItalic,        F::lUnderline,     F::lBold,
-    F::lStrikeOut, F::nCharSet,       F::nOutPrecision,  F::nClipPrecision,
-    F::nQuality,   F::nPitchFamily,   F::cFaceName};
+constexpr int kAttributes[] = {F::nInpHeight, F::nInpWidth,    F::nEscapement,   F::nOrientation,
+                               F::nWeight,    F::lItalic,      F::lUnderline,    F::lBold,
+                               F::lStrikeOut, F::nCharSet,     F::nOutPrecision, F::nClipPrecision,
+                               F::nQuality,   F::nPitchFamily, F::cFaceName};
 
 bool sameFont(const Item& a, const Item& b) {
   for (int i : kAttributes)
@@ -38,9 +37,8 @@ struct StockFont {
   int index;
 };
 constexpr StockFont kStockFonts[] = {
-    {"OEM_FIXED_FONT", 10},      {"ANSI_FIXED_FONT", 11},
-    {"ANSI_VAR_FONT", 12},       {"SYSTEM_FONT", 13},
-    {"DEVICE_DEFAULT_FONT", 14}, {"SYSTEM_FIXED_FONT", 16},
+    {"OEM_FIXED_FONT", 10}, {"ANSI_FIXED_FONT", 11},     {"ANSI_VAR_FONT", 12},
+    {"SYSTEM_FONT", 13},    {"DEVICE_DEFAULT_FONT", 14}, {"SYSTEM_FIXED_FONT", 16},
 };
 
 // The GetStockObject index a face name selects; 0 for a face of its own.
@@ -62,11 +60,21 @@ Item logFontOf(const Item& self) {
 
 // A new font from a LogFontArray that the font dialog answered.
 Item fontFromChoice(const Item& lf) {
-  return TFont::New({.cFaceName = lf[14], .nHeight = lf[1], .lFromUser = false,
-                    .lBold = lf[5].num() != 400, .nEscapement = lf[3], .nOrientation = lf[4],
-                    .nWeight = lf[5], .lItalic = lf[6], .lUnderline = lf[7],
-                    .lStrikeOut = lf[8], .nCharSet = lf[9], .nOutPrecision = lf[10],
-                    .nClipPrecision = lf[11], .nQuality = lf[12], .nPitchFamily = lf[13]});
+  return TFont::New({.cFaceName = lf[14],
+                     .nHeight = lf[1],
+                     .lFromUser = false,
+                     .lBold = lf[5].num() != 400,
+                     .nEscapement = lf[3],
+                     .nOrientation = lf[4],
+                     .nWeight = lf[5],
+                     .lItalic = lf[6],
+                     .lUnderline = lf[7],
+                     .lStrikeOut = lf[8],
+                     .nCharSet = lf[9],
+                     .nOutPrecision = lf[10],
+                     .nClipPrecision = lf[11],
+                     .nQuality = lf[12],
+                     .nPitchFamily = lf[13]});
 }
 
 // Numbers in generated source: decimal, without leading blanks.
@@ -100,10 +108,10 @@ Item TFont_New(Frame& f) {
 
   if (fromDialog) {
     self[F::cFaceName] = chosen[14];
-    const int fields[] = {F::nInpHeight, F::nInpWidth, F::nEscapement, F::nOrientation,
-                          F::nWeight, F::lItalic, F::lUnderline, F::lStrikeOut,
-                          F::nCharSet, F::nOutPrecision, F::nClipPrecision,
-                          F::nQuality, F::nPitchFamily};
+    const int fields[] = {F::nInpHeight,  F::nInpWidth,     F::nEscapement,    F::nOrientation,
+                          F::nWeight,     F::lItalic,       F::lUnderline,     F::lStrikeOut,
+                          F::nCharSet,    F::nOutPrecision, F::nClipPrecision, F::nQuality,
+                          F::nPitchFamily};
     for (std::size_t i = 0; i < std::size(fields); ++i) self[fields[i]] = chosen[i + 1];
     self[F::lBold] = chosen[5].num() != 400;
   } else {
@@ -225,8 +233,8 @@ Item TFont_Escapement(Frame& f) {
 
 Item TFont_Rotate(Frame& f) {
   const Item& self = f.self();
-  Item angle = (empty(self[F::nEscapement]) ? Item(0) : self[F::nEscapement]) +
-               orDefault(f[1], 900);
+  Item angle =
+      (empty(self[F::nEscapement]) ? Item(0) : self[F::nEscapement]) + orDefault(f[1], 900);
   while (angle.num() < 0) angle = angle + 3600;
   return self.send("Escapement"_m, angle);
 }
@@ -234,20 +242,20 @@ Item TFont_Rotate(Frame& f) {
 Item TFont_Modify(Frame& f) {
   const Item& self = f.self();
   return TFont::New({.cFaceName = self[F::cFaceName],
-                    .nWidth = 0,
-                    .nHeight = orDefault(f[1], self[F::nInpHeight]),
-                    .lFromUser = false,
-                    .lBold = orDefault(f[2], self[F::lBold]),
-                    .nEscapement = orDefault(f[6], self[F::nEscapement]),
-                    .nOrientation = self[F::nOrientation],
-                    .lItalic = orDefault(f[3], self[F::lItalic]),
-                    .lUnderline = orDefault(f[4], self[F::lUnderline]),
-                    .lStrikeOut = orDefault(f[5], self[F::lStrikeOut]),
-                    .nCharSet = self[F::nCharSet],
-                    .nOutPrecision = self[F::nOutPrecision],
-                    .nClipPrecision = self[F::nClipPrecision],
-                    .nQuality = self[F::nQuality],
-                    .nPitchFamily = self[F::nPitchFamily]});
+                     .nWidth = 0,
+                     .nHeight = orDefault(f[1], self[F::nInpHeight]),
+                     .lFromUser = false,
+                     .lBold = orDefault(f[2], self[F::lBold]),
+                     .nEscapement = orDefault(f[6], self[F::nEscapement]),
+                     .nOrientation = self[F::nOrientation],
+                     .lItalic = orDefault(f[3], self[F::lItalic]),
+                     .lUnderline = orDefault(f[4], self[F::lUnderline]),
+                     .lStrikeOut = orDefault(f[5], self[F::lStrikeOut]),
+                     .nCharSet = self[F::nCharSet],
+                     .nOutPrecision = self[F::nOutPrecision],
+                     .nClipPrecision = self[F::nClipPrecision],
+                     .nQuality = self[F::nQuality],
+                     .nPitchFamily = self[F::nPitchFamily]});
 }
 
 Item TFont_cGenPrg(Frame& f) {
@@ -255,28 +263,26 @@ Item TFont_cGenPrg(Frame& f) {
   std::string var = orDefault(f[1], "oFont").str();
   std::string face = self[F::cFaceName].str();
   bool plain = true;
-  for (int i : {F::nOrientation, F::lStrikeOut, F::nCharSet, F::nOutPrecision,
-                F::nClipPrecision, F::nQuality})
+  for (int i : {F::nOrientation, F::lStrikeOut, F::nCharSet, F::nOutPrecision, F::nClipPrecision,
+                F::nQuality})
     plain = plain && empty(self[i]);
   if (plain) {
-    Item weight = self[F::lBold].log() && self[F::nWeight].num() == 700 ? Item(0)
-                                                                         : self[F::nWeight];
+    Item weight =
+        self[F::lBold].log() && self[F::nWeight].num() == 700 ? Item(0) : self[F::nWeight];
     std::string s = "DEFINE FONT " + var + " NAME '" + face + "' " + " SIZE " +
                     numberText(self[F::nInpWidth]) + "," + numberText(self[F::nInpHeight]);
     if (self[F::lBold].log()) s += " BOLD";
     if (self[F::lItalic].log()) s += " ITALIC";
     if (self[F::lUnderline].log()) s += " UNDERLINE";
-    if (self[F::nPitchFamily].num() != 0)
-      s += " PITCHFAMILY " + numberText(self[F::nPitchFamily]);
+    if (self[F::nPitchFamily].num() != 0) s += " PITCHFAMILY " + numberText(self[F::nPitchFamily]);
     if (weight.num() != 0) s += " WEIGHT " + numberText(weight);
-    if (self[F::nEscapement].num() != 0)
-      s += " ESCAPEMENT " + numberText(self[F::nEscapement]);
+    if (self[F::nEscapement].num() != 0) s += " ESCAPEMENT " + numberText(self[F::nEscapement]);
     return s;
   }
-  return var + " := TFont():New( '" + face + "', " + numberText(self.send("nWidth"_m)) +
-         ", " + numberText(self.send("nHeight"_m)) + ", .f., " + logicalText(self[F::lBold]) +
-         ", " + numberText(self[F::nEscapement]) + ", " + numberText(self[F::nOrientation]) +
-         ", " + numberText(self[F::nWeight]) + ", " + logicalText(self[F::lItalic]) + ", " +
+  return var + " := TFont():New( '" + face + "', " + numberText(self.send("nWidth"_m)) + ", " +
+         numberText(self.send("nHeight"_m)) + ", .f., " + logicalText(self[F::lBold]) + ", " +
+         numberText(self[F::nEscapement]) + ", " + numberText(self[F::nOrientation]) + ", " +
+         numberText(self[F::nWeight]) + ", " + logicalText(self[F::lItalic]) + ", " +
          logicalText(self[F::lUnderline]) + ", " + logicalText(self[F::lStrikeOut]) + ", " +
          numberText(self[F::nCharSet]) + "," + numberText(self[F::nOutPrecision]) + ", " +
          numberText(self[F::nClipPrecision]) + ", " + numberText(self[F::nQuality]) + ",, " +
@@ -286,9 +292,8 @@ Item TFont_cGenPrg(Frame& f) {
 }  // namespace
 
 CZ_CLASS(TFont, HBObject) {
-  c.classData("aProperties",
-              Item::array({"cFaceName", "lBold", "lItalic", "lUnderline", "lStrikeOut",
-                           "nOrientation", "nWeight", "nCharSet"}));
+  c.classData("aProperties", Item::array({"cFaceName", "lBold", "lItalic", "lUnderline",
+                                          "lStrikeOut", "nOrientation", "nWeight", "nCharSet"}));
   c.method("New", TFont_New);
   c.method("Choose", TFont_Choose);
   c.method("End", TFont_End);
@@ -311,8 +316,7 @@ CZ_CLASS(TFont, HBObject) {
   c.method("Modify", TFont_Modify);
   c.method("cGenPrg", TFont_cGenPrg);
   c.op("==", [](const Item& self, const Item& other) {
-    return other.isObject() && other.className() == self.className() &&
-           sameFont(self, other);
+    return other.isObject() && other.className() == self.className() && sameFont(self, other);
   });
 }
 

@@ -106,8 +106,9 @@ Entry appendEntry(const Item& self, const Item& item, bool root) {
     return {kPopup + flagIf(drawn, kOwnerDraw) + state, sub, item[I::cPrompt]};
   }
   if (hasPrompt(item)) {
-    int look = !item[I::lActive].log() ? kDisabled + kGrayed + kOwnerDraw
-                                       : flagIf(look2007 || ownerDrawn(self, item, root), kOwnerDraw);
+    int look = !item[I::lActive].log()
+                   ? kDisabled + kGrayed + kOwnerDraw
+                   : flagIf(look2007 || ownerDrawn(self, item, root), kOwnerDraw);
     return {look + state, item[I::nId], item[I::cPrompt]};
   }
   if (hasHandle(item[I::hBitmap]))
@@ -403,8 +404,8 @@ Item TMenu_End(Frame& f) {
 
 Item hiliteItem(const Item& self, const Item& nPos, int hilite) {
   const Item& wnd = self[M::oWnd];
-  return call("HILITEMENUITEM"_f, wnd.isObject() ? wnd[W::hWnd] : Item(0), self[M::hMenu],
-              nPos - 1, hilite + kByPosition);
+  return call("HILITEMENUITEM"_f, wnd.isObject() ? wnd[W::hWnd] : Item(0), self[M::hMenu], nPos - 1,
+              hilite + kByPosition);
 }
 
 }  // namespace
@@ -434,13 +435,11 @@ CZ_CLASS(TMenu, HBObject) {
   c.method("Initiate", TMenu_Initiate);
   c.method("Command", TMenu_Command);
   c.method("LastItem", [](const Item&) { return lastItem(); });
-  c.method("GetMenuItem", [](const Item& self, const Item& nId) {
-    return searchItem(self[M::aMenuItems], nId);
-  });
+  c.method("GetMenuItem",
+           [](const Item& self, const Item& nId) { return searchItem(self[M::aMenuItems], nId); });
   c.method("GetPopup", TMenu_GetPopup);
-  c.method("GetSubMenu", [](const Item& self, const Item& hMenu) {
-    return searchSubMenu(self, hMenu);
-  });
+  c.method("GetSubMenu",
+           [](const Item& self, const Item& hMenu) { return searchSubMenu(self, hMenu); });
   c.method("HelpTopic", TMenu_HelpTopic);
   c.method("Activate", TMenu_Activate);
   c.method("DelItems", TMenu_DelItems);
@@ -450,12 +449,10 @@ CZ_CLASS(TMenu, HBObject) {
   c.method("Reset", TMenu_Reset);
   c.method("Destroy", [](const Item& self) { destroyItems(self[M::aMenuItems]); });
   c.method("End", TMenu_End);
-  c.method("Hilite", [](const Item& self, const Item& nPos) {
-    return hiliteItem(self, nPos, kHilite);
-  });
-  c.method("UnHilite", [](const Item& self, const Item& nPos) {
-    return hiliteItem(self, nPos, 0);
-  });
+  c.method("Hilite",
+           [](const Item& self, const Item& nPos) { return hiliteItem(self, nPos, kHilite); });
+  c.method("UnHilite",
+           [](const Item& self, const Item& nPos) { return hiliteItem(self, nPos, 0); });
   c.method("Disable", [](const Item& self) {
     const Item& items = self[M::aMenuItems];
     for (std::size_t i = 1; i <= items.len(); ++i) items[i].send("Disable"_m);

@@ -95,11 +95,19 @@ CZ_FUNCTION(MENUADDITEM) {
   BuildState& b = build();
   if (b.levels.len() == 0) return builderError("MENUADDITEM", "No menu level is open");
   return guarded([&] {
-    Item item = TMenuItem::New({.cPrompt = f[1], .cMsg = f[2], .lChecked = f[3],
-                                .lActive = f[4], .bAction = isSet(f[9]) ? f[9] : f[5],
-                                .cBmpFile = f[6], .cResName = f[7], .nVKState = f[10],
-                                .nVirtKey = f[11], .lHelp = f[12], .nHelpId = f[13],
-                                .bWhen = f[14], .lBreak = f[15]});
+    Item item = TMenuItem::New({.cPrompt = f[1],
+                                .cMsg = f[2],
+                                .lChecked = f[3],
+                                .lActive = f[4],
+                                .bAction = isSet(f[9]) ? f[9] : f[5],
+                                .cBmpFile = f[6],
+                                .cResName = f[7],
+                                .nVKState = f[10],
+                                .nVirtKey = f[11],
+                                .lHelp = f[12],
+                                .nHelpId = f[13],
+                                .bWhen = f[14],
+                                .lBreak = f[15]});
     b.levels[b.levels.len()][2].push(item);
     if (isSet(f[11])) {
       if (b.accTable.isNil()) b.accTable = TAccTable::New();

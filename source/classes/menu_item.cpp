@@ -65,8 +65,7 @@ Item ownerHandle(const Item& item) {
 void readBitmaps(const Item& self, const Item& cBmpFile, const Item& cResName) {
   if (!empty(cBmpFile) && call("FILE"_f, cBmpFile).log())
     self[I::hBitmap] = call("READBITMAP"_f, 0, cBmpFile);
-  if (!empty(cResName))
-    self[I::hBitmap] = call("LOADBITMAP"_f, call("GETRESOURCES"_f), cResName);
+  if (!empty(cResName)) self[I::hBitmap] = call("LOADBITMAP"_f, call("GETRESOURCES"_f), cResName);
 }
 
 void setState(const Item& self, const Item& hMenu, bool checked) {
@@ -107,9 +106,9 @@ Item TMenuItem_New(Frame& f) {
 //          oMenu, bBlock, nId, nVKState, nVirtKey, nHelpId, bWhen)
 Item TMenuItem_ReDefine(Frame& f) {
   const Item& self = f.self();
-  static constexpr int kShared[] = {I::bAction, I::cPrompt, I::cMsg, I::nId, I::lChecked,
-                                    I::lActive, I::lBreak, I::lHelp, I::hBitmap, I::nHelpId,
-                                    I::bWhen};
+  static constexpr int kShared[] = {I::bAction,  I::cPrompt, I::cMsg,   I::nId,
+                                    I::lChecked, I::lActive, I::lBreak, I::lHelp,
+                                    I::hBitmap,  I::nHelpId, I::bWhen};
   Item oMenu = orDefault(f[8], self[I::oMenu]);
   if (isSet(f[10])) self[I::nId] = f[10];
   Item found = oMenu.isObject() ? oMenu.send("GetMenuItem"_m, self[I::nId]) : Item();

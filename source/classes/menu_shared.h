@@ -7,8 +7,17 @@
 namespace cz::menus {
 
 enum : int {
-  kGrayed = 1, kDisabled = 2, kBitmap = 4, kChecked = 8, kPopup = 16, kMenuBreak = 64,
-  kHilite = 128, kOwnerDraw = 256, kByPosition = 1024, kSeparator = 2048, kHelp = 16384,
+  kGrayed = 1,
+  kDisabled = 2,
+  kBitmap = 4,
+  kChecked = 8,
+  kPopup = 16,
+  kMenuBreak = 64,
+  kHilite = 128,
+  kOwnerDraw = 256,
+  kByPosition = 1024,
+  kSeparator = 2048,
+  kHelp = 16384,
 };
 
 // The item opens a sub-menu: its bAction is a TMenu.

@@ -30,7 +30,9 @@ void initializeCom() {
 
 std::wstring wide(std::string_view s) {
   std::wstring w(s.size(), L'\0');
-  int n = s.empty() ? 0 : MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), w.data(), int(w.size()));
+  int n = s.empty()
+              ? 0
+              : MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), w.data(), int(w.size()));
   w.resize(std::size_t(n));
   return w;
 }
@@ -48,8 +50,9 @@ std::string narrow(BSTR b) { return narrow(b, b ? SysStringLen(b) : 0); }
 // The system's text for an HRESULT, without its line end.
 std::string systemText(HRESULT hr) {
   char* text = nullptr;
-  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, DWORD(hr), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, DWORD(hr), 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string s = text ? text : "";
   if (text) LocalFree(text);
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
@@ -182,7 +185,8 @@ Item fromVariant(const VARIANT& in) {
   if (in.vt & VT_BYREF) {
     VARIANT copy;
     VariantInit(&copy);
-    Item r = SUCCEEDED(VariantCopyInd(&copy, const_cast<VARIANT*>(&in))) ? fromVariant(copy) : Item();
+    Item r =
+        SUCCEEDED(VariantCopyInd(&copy, const_cast<VARIANT*>(&in))) ? fromVariant(copy) : Item();
     VariantClear(&copy);
     return r;
   }
@@ -215,7 +219,8 @@ Item fromVariant(const VARIANT& in) {
       return wrapDispatch(in.pdispVal, "");
     case VT_UNKNOWN: {
       IDispatch* d = nullptr;
-      if (in.punkVal && SUCCEEDED(in.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d))))
+      if (in.punkVal &&
+          SUCCEEDED(in.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d))))
         return wrapDispatch(d, "");
       return Item();
     }
@@ -223,7 +228,9 @@ Item fromVariant(const VARIANT& in) {
     case VT_DECIMAL: {
       VARIANT r8;
       VariantInit(&r8);
-      Item r = SUCCEEDED(VariantChangeType(&r8, const_cast<VARIANT*>(&in), 0, VT_R8)) ? Item(r8.dblVal) : Item();
+      Item r = SUCCEEDED(VariantChangeType(&r8, const_cast<VARIANT*>(&in), 0, VT_R8))
+                   ? Item(r8.dblVal)
+                   : Item();
       VariantClear(&r8);
       return r;
     }
@@ -256,8 +263,8 @@ Item invoke(const Item& self, const std::string& name, std::span<const Item> arg
   EXCEPINFO exception{};
   UINT argError = 0;
   hr = d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT,
-                 put ? WORD(DISPATCH_PROPERTYPUT) : WORD(DISPATCH_METHOD | DISPATCH_PROPERTYGET), &params,
-                 put ? nullptr : &result, &exception, &argError);
+                 put ? WORD(DISPATCH_PROPERTYPUT) : WORD(DISPATCH_METHOD | DISPATCH_PROPERTYGET),
+                 &params, put ? nullptr : &result, &exception, &argError);
   for (VARIANT& a : argv) VariantClear(&a);
   std::string description = narrow(exception.bstrDescription);
   SysFreeString(exception.bstrSource);
@@ -284,7 +291,8 @@ Item TOleAuto_New(Frame& f) {
     CLSID clsid;
     hr = CLSIDFromProgID(wide(progId).c_str(), &clsid);
     if (SUCCEEDED(hr))
-      hr = CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d));
+      hr = CoCreateInstance(clsid, nullptr, CLSCTX_SERVER, IID_IDispatch,
+                            reinterpret_cast<void**>(&d));
   } else if (IDispatch* other = dispatchOf(x)) {
     other->AddRef();
     d = other;

@@ -5,8 +5,8 @@ namespace cz {
 
 CZ_CLASS(TRect, HBObject) {
   using R = TRectData;
-  c.method("New", [](const Item& self, const Item& nTop, const Item& nLeft,
-                     const Item& nBottom, const Item& nRight) {
+  c.method("New", [](const Item& self, const Item& nTop, const Item& nLeft, const Item& nBottom,
+                     const Item& nRight) {
     self[R::nTop] = nTop;
     self[R::nLeft] = nLeft;
     self[R::nBottom] = nBottom;

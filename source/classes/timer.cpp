@@ -23,17 +23,16 @@ namespace cz {
 
 CZ_CLASS(TTimer, HBObject) {
   // New([nInterval], [bAction], [oWnd])
-  c.method("New", [](const Item& self, const Item& nInterval, const Item& bAction,
-                     const Item& oWnd) {
-    self[T::nInterval] = nInterval.isNil() ? Item(18) : nInterval;
-    self[T::bAction] = bAction.isNil() ? block([] {}) : bAction;
-    self[T::nId] = nextId++;
-    self[T::lActive] = false;
-    self[T::hWndOwner] =
-        oWnd.isNil() ? call("GETACTIVEWINDOW"_f) : oWnd[TWindowData::hWnd];
-    timers().push(self);
-    return self;
-  });
+  c.method(
+      "New", [](const Item& self, const Item& nInterval, const Item& bAction, const Item& oWnd) {
+        self[T::nInterval] = nInterval.isNil() ? Item(18) : nInterval;
+        self[T::bAction] = bAction.isNil() ? block([] {}) : bAction;
+        self[T::nId] = nextId++;
+        self[T::lActive] = false;
+        self[T::hWndOwner] = oWnd.isNil() ? call("GETACTIVEWINDOW"_f) : oWnd[TWindowData::hWnd];
+        timers().push(self);
+        return self;
+      });
   c.method("Activate", [](const Item& self) {
     self[T::nId] = call("SETTIMER"_f, self[T::hWndOwner], self[T::nId], self[T::nInterval], 0);
     self[T::lActive] = true;

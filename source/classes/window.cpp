@@ -26,23 +26,20 @@ namespace cz {
 // topic.
 CZ_CLASS(TWindow, HBObject) {
   c.init(W::lActive, true);
-  c.logical({W::lCancel, W::lFocused, W::lVisible, W::lDesign, W::lVbx,
-             W::lValidating});
+  c.logical({W::lCancel, W::lFocused, W::lVisible, W::lDesign, W::lVbx, W::lValidating});
   c.numeric({W::nTop, W::nLeft, W::nBottom, W::nRight});
 
   c.classData("lRegistered", false);
   c.classData("oMItemSelect");
   c.classData("nToolTip", 900);
   c.classData("aProperties",
-              Item::array({"cTitle", "cVarName", "nClrText", "nClrPane",
-                           "bClrGrad", "nTop", "nLeft", "nWidth", "nHeight",
-                           "Cargo", "oMenu", "oFont"}));
+              Item::array({"cTitle", "cVarName", "nClrText", "nClrPane", "bClrGrad", "nTop",
+                           "nLeft", "nWidth", "nHeight", "Cargo", "oMenu", "oFont"}));
   c.classData("aEvents",
               Item::array({Item::array({"OnClick", "nRow", "nCol", "nKeyFlags"}),
                            Item::array({"OnMouseMove", "nRow", "nCol", "nKeyFlags"}),
-                           Item::array({"OnKeyDown", "nKey", "nFlags"}),
-                           Item::array({"OnMove"}), Item::array({"OnPaint"}),
-                           Item::array({"OnResize"})}));
+                           Item::array({"OnKeyDown", "nKey", "nFlags"}), Item::array({"OnMove"}),
+                           Item::array({"OnPaint"}), Item::array({"OnResize"})}));
 
   CZ_METHOD_FN(TWindow_New, "New");
   CZ_METHOD_FN(TWindow_Activate, "Activate");
@@ -57,9 +54,8 @@ CZ_CLASS(TWindow, HBObject) {
   c.method("Center", [](const Item& self, const Item& oWnd) {
     return call("WNDCENTER"_f, self[W::hWnd], oWnd.isObject() ? oWnd[W::hWnd] : Item(0));
   });
-  c.method("ChildLevel", [](const Item& self, const Item& oClass) {
-    return call("CHILDLEVEL"_f, self, oClass);
-  });
+  c.method("ChildLevel",
+           [](const Item& self, const Item& oClass) { return call("CHILDLEVEL"_f, self, oClass); });
   c.virtual_("Close");
   CZ_METHOD_FN(TWindow_Command, "Command");
   CZ_METHOD_FN(TWindow_Circle, "Circle");
@@ -89,18 +85,17 @@ CZ_CLASS(TWindow, HBObject) {
   c.method("Find", [](const Item& self) { return evalIfSet(self[W::bFind], self); });
   c.method("FindNext", [](const Item& self) { return evalIfSet(self[W::bFindNext], self); });
   CZ_METHOD_FN(TWindow_FirstActiveCtrl, "FirstActiveCtrl");
-  c.method("FloodFill", [](const Item& self, const Item& nRow, const Item& nCol,
-                           const Item& nRGBColor) {
-    return call("FLOODFILL"_f, self[W::hDC], nRow, nCol, nRGBColor);
-  });
+  c.method("FloodFill",
+           [](const Item& self, const Item& nRow, const Item& nCol, const Item& nRGBColor) {
+             return call("FLOODFILL"_f, self[W::hDC], nRow, nCol, nRGBColor);
+           });
   CZ_METHOD_FN(TWindow_nGetChrHeight, "nGetChrHeight");
   c.method("GetCliRect", [](const Item& self) {
     return TRect::FromArray(call("GETCLIENTRECT"_f, self[W::hWnd]));
   });
   CZ_METHOD_FN(TWindow_GetFont, "GetFont");
-  c.method("GetRect", [](const Item& self) {
-    return TRect::FromArray(call("GETWNDRECT"_f, self[W::hWnd]));
-  });
+  c.method("GetRect",
+           [](const Item& self) { return TRect::FromArray(call("GETWNDRECT"_f, self[W::hWnd])); });
   CZ_METHOD_FN(TWindow_GetDC, "GetDC");
   c.virtual_("GetDlgCode");
   c.method("GetMinMaxInfo", [](const Item& self, const Item& pMinMaxInfo) {
@@ -128,19 +123,19 @@ CZ_CLASS(TWindow, HBObject) {
   });
   CZ_METHOD_FN(TWindow_LastActiveCtrl, "LastActiveCtrl");
   // Mouse buttons: (nRow, nCol, nKeyFlags) in client pixels.
-  c.method("LButtonDown", [](const Item& self, const Item& nRow, const Item& nCol,
-                             const Item& nKeyFlags) {
-    return evalIfSet(self[W::bLClicked], nRow, nCol, nKeyFlags, self);
-  });
-  c.method("LButtonUp", [](const Item& self, const Item& nRow, const Item& nCol,
-                           const Item& nKeyFlags) {
-    if (isSet(self[W::OnClick])) return self[W::OnClick].eval(nRow, nCol, nKeyFlags);
-    return evalIfSet(self[W::bLButtonUp], nRow, nCol, nKeyFlags, self);
-  });
-  c.method("LDblClick", [](const Item& self, const Item& nRow, const Item& nCol,
-                           const Item& nKeyFlags) {
-    return evalIfSet(self[W::bLDblClick], nRow, nCol, nKeyFlags, self);
-  });
+  c.method("LButtonDown",
+           [](const Item& self, const Item& nRow, const Item& nCol, const Item& nKeyFlags) {
+             return evalIfSet(self[W::bLClicked], nRow, nCol, nKeyFlags, self);
+           });
+  c.method("LButtonUp",
+           [](const Item& self, const Item& nRow, const Item& nCol, const Item& nKeyFlags) {
+             if (isSet(self[W::OnClick])) return self[W::OnClick].eval(nRow, nCol, nKeyFlags);
+             return evalIfSet(self[W::bLButtonUp], nRow, nCol, nKeyFlags, self);
+           });
+  c.method("LDblClick",
+           [](const Item& self, const Item& nRow, const Item& nCol, const Item& nKeyFlags) {
+             return evalIfSet(self[W::bLDblClick], nRow, nCol, nKeyFlags, self);
+           });
   CZ_METHOD_FN(TWindow_Line, "Line");
   CZ_METHOD_FN(TWindow_Link, "Link");
   c.method("LostFocus", [](const Item& self, const Item& hWndGetFocus) {
@@ -162,59 +157,54 @@ CZ_CLASS(TWindow, HBObject) {
     const Item& bWhen = self[W::bWhen];
     return isSet(bWhen) ? bWhen.eval() : Item(true);
   });
-  c.method("Maximize", [](const Item& self) {
-    return call("SHOWWINDOW"_f, self[W::hWnd], SW_MAXIMIZE);
-  });
-  c.method("MButtonDown", [](const Item& self, const Item& nRow, const Item& nCol,
-                             const Item& nKeyFlags) {
-    evalIfSet(self[W::bMButtonDown], nRow, nCol, nKeyFlags, self);
-  });
-  c.method("MButtonUp", [](const Item& self, const Item& nRow, const Item& nCol,
-                           const Item& nKeyFlags) {
-    evalIfSet(self[W::bMButtonUp], nRow, nCol, nKeyFlags, self);
-  });
+  c.method("Maximize",
+           [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_MAXIMIZE); });
+  c.method("MButtonDown",
+           [](const Item& self, const Item& nRow, const Item& nCol, const Item& nKeyFlags) {
+             evalIfSet(self[W::bMButtonDown], nRow, nCol, nKeyFlags, self);
+           });
+  c.method("MButtonUp",
+           [](const Item& self, const Item& nRow, const Item& nCol, const Item& nKeyFlags) {
+             evalIfSet(self[W::bMButtonUp], nRow, nCol, nKeyFlags, self);
+           });
   CZ_METHOD_FN(TWindow_MeasureItem, "MeasureItem");
-  c.method("Minimize", [](const Item& self) {
-    return call("SHOWWINDOW"_f, self[W::hWnd], SW_MINIMIZE);
-  });
+  c.method("Minimize",
+           [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_MINIMIZE); });
   CZ_METHOD_FN(TWindow_MouseMove, "MouseMove");
   c.method("MouseWheel", [](const Item& self, const Item& nKeys, const Item& nDelta,
                             const Item& nXPos, const Item& nYPos) {
     return evalIfSet(self[W::bMouseWheel], nKeys, nDelta, nXPos, nYPos);
   });
   CZ_METHOD_FN(TWindow_Move, "Move");
-  c.method("Normal", [](const Item& self) {
-    return call("SHOWWINDOW"_f, self[W::hWnd], SW_SHOWNORMAL);
-  });
+  c.method("Normal",
+           [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_SHOWNORMAL); });
   CZ_METHOD_FN(TWindow_Notify, "Notify");
   c.virtual_("NcPaint");
   CZ_METHOD_FN(TWindow_nWidth, {"nWidth", "_nWidth"});
   CZ_METHOD_FN(TWindow_Paint, "Paint");
-  c.method("PaletteChanged", [](const Item&, const Item& hWndPalChg) {
-    return call("PALCHGEVENT"_f, hWndPalChg);
-  });
+  c.method("PaletteChanged",
+           [](const Item&, const Item& hWndPalChg) { return call("PALCHGEVENT"_f, hWndPalChg); });
   c.method("Paste", [](const Item& self) { return evalIfSet(self[W::bPaste], self); });
-  c.method("PostMsg", [](const Item& self, const Item& nMsg, const Item& nWParam,
-                         const Item& nLParam) {
-    return call("POSTMESSAGE"_f, self[W::hWnd], nMsg, nWParam, nLParam);
-  });
+  c.method("PostMsg",
+           [](const Item& self, const Item& nMsg, const Item& nWParam, const Item& nLParam) {
+             return call("POSTMESSAGE"_f, self[W::hWnd], nMsg, nWParam, nLParam);
+           });
   c.method("Properties", [](const Item& self) { return evalIfSet(self[W::bProperties], self); });
   CZ_METHOD_FN(TWindow_QueryDragIcon, "QueryDragIcon");
   c.method("QueryEndSession", [](const Item& self) { return self.send("End"_m).log() ? 1 : 0; });
   c.method("QueryNewPalette", [](const Item& self) {
     return call("ISICONIC"_f, self[W::hWnd]).log() ? Item(0) : call("QRYNEWPALEVENT"_f);
   });
-  c.method("RButtonDown", [](const Item& self, const Item& nRow, const Item& nCol,
-                             const Item& nKeyFlags) {
-    evalIfSet(self[W::bRClicked], nRow, nCol, nKeyFlags, self);
-  });
-  c.method("RButtonUp", [](const Item& self, const Item& nRow, const Item& nCol,
-                           const Item& nKeyFlags) {
-    evalIfSet(self[W::bRButtonUp], nRow, nCol, nKeyFlags, self);
-  });
-  c.method("Restore", [](const Item& self) {
-    return call("SHOWWINDOW"_f, self[W::hWnd], SW_RESTORE);
-  });
+  c.method("RButtonDown",
+           [](const Item& self, const Item& nRow, const Item& nCol, const Item& nKeyFlags) {
+             evalIfSet(self[W::bRClicked], nRow, nCol, nKeyFlags, self);
+           });
+  c.method("RButtonUp",
+           [](const Item& self, const Item& nRow, const Item& nCol, const Item& nKeyFlags) {
+             evalIfSet(self[W::bRButtonUp], nRow, nCol, nKeyFlags, self);
+           });
+  c.method("Restore",
+           [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_RESTORE); });
   CZ_METHOD_FN(TWindow_Destroy, "Destroy");
   c.method("ReDo", [](const Item& self) { return evalIfSet(self[W::bReDo], self); });
   CZ_METHOD_FN(TWindow_ReleaseDC, "ReleaseDC");
@@ -229,10 +219,10 @@ CZ_CLASS(TWindow, HBObject) {
   CZ_METHOD_FN(TWindow_SayRect, "SayRect");
   CZ_METHOD_FN(TWindow_SelColor, "SelColor");
   c.method("SelectAll", [](const Item& self) { return evalIfSet(self[W::bSelectAll], self); });
-  c.method("SendMsg", [](const Item& self, const Item& nMsg, const Item& nWParam,
-                         const Item& nLParam) {
-    return call("SENDMESSAGE"_f, self[W::hWnd], nMsg, nWParam, nLParam);
-  });
+  c.method("SendMsg",
+           [](const Item& self, const Item& nMsg, const Item& nWParam, const Item& nLParam) {
+             return call("SENDMESSAGE"_f, self[W::hWnd], nMsg, nWParam, nLParam);
+           });
   CZ_METHOD_FN(TWindow_SetBounds, "SetBounds");
   CZ_METHOD_FN(TWindow_SetBrush, "SetBrush");
   CZ_METHOD_FN(TWindow_SetColor, "SetColor");
@@ -253,9 +243,8 @@ CZ_CLASS(TWindow, HBObject) {
   });
   c.method("Show", [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_SHOWNA); });
   CZ_METHOD_FN(TWindow_SysCommand, "SysCommand");
-  c.method("Timer", [](const Item&, const Item& nTimerId) {
-    return call("TIMEREVENT"_f, nTimerId);
-  });
+  c.method("Timer",
+           [](const Item&, const Item& nTimerId) { return call("TIMEREVENT"_f, nTimerId); });
   CZ_METHOD_FN(TWindow_ToolWindow, "ToolWindow");
   c.method("UnDo", [](const Item& self) { return evalIfSet(self[W::bUnDo], self); });
   CZ_METHOD_FN(TWindow_UnLink, "UnLink");
@@ -263,9 +252,8 @@ CZ_CLASS(TWindow, HBObject) {
     return evalIfSet(self[W::bUnZip], nWParam);
   });
   CZ_METHOD_FN(TWindow_ClientEdge, "ClientEdge");
-  c.method("Zip", [](const Item& self, const Item& nWParam) {
-    return evalIfSet(self[W::bZip], nWParam);
-  });
+  c.method("Zip",
+           [](const Item& self, const Item& nWParam) { return evalIfSet(self[W::bZip], nWParam); });
   CZ_METHOD_FN(TWindow_Update, "Update");
   c.method("lValid", [](const Item& self) {
     const Item& bValid = self[W::bValid];
@@ -279,9 +267,9 @@ CZ_CLASS(TWindow, HBObject) {
 
 Item TWindow::New(const TWindowNew& a, const Class& cls) {
   return cls.instance().send("New"_m, a.nTop, a.nLeft, a.nBottom, a.nRight, a.cTitle, a.nStyle,
-                             a.oMenu, a.oBrush, a.oIcon, a.oWnd, a.lVScroll, a.lHScroll,
-                             a.nClrFore, a.nClrBack, a.oCursor, a.cBorder, a.lSysMenu,
-                             a.lCaption, a.lMin, a.lMax, a.lPixel);
+                             a.oMenu, a.oBrush, a.oIcon, a.oWnd, a.lVScroll, a.lHScroll, a.nClrFore,
+                             a.nClrBack, a.oCursor, a.cBorder, a.lSysMenu, a.lCaption, a.lMin,
+                             a.lMax, a.lPixel);
 }
 
 }  // namespace cz
@@ -383,9 +371,8 @@ Item TWindow_New(Frame& f) {
 
   if (oIcon.isString()) {
     Item icon = callByName("TICON", {});
-    oIcon = call("FILE"_f, oIcon).log()
-                ? icon.send("New"_m, Item(), Item(), Item(), oIcon, Item())
-                : icon.send("New"_m, Item(), Item(), oIcon, Item(), Item());
+    oIcon = call("FILE"_f, oIcon).log() ? icon.send("New"_m, Item(), Item(), Item(), oIcon, Item())
+                                        : icon.send("New"_m, Item(), Item(), oIcon, Item(), Item());
   }
   self[W::oIcon] = oIcon;
 
@@ -402,9 +389,9 @@ Item TWindow_New(Frame& f) {
   if (lVScroll || lHScroll) {
     auto scrollBar = [&](bool vertical) {
       Item none;
-      return callByName("TSCROLLBAR", {}).send("WinNew"_m, none, none, none, vertical,
-                                                self, none, none, none, none, none,
-                                                none, none, none, false, none, none);
+      return callByName("TSCROLLBAR", {})
+          .send("WinNew"_m, none, none, none, vertical, self, none, none, none, none, none, none,
+                none, none, false, none, none);
     };
     if (lVScroll) self[W::oVScroll] = scrollBar(true);
     if (lHScroll) self[W::oHScroll] = scrollBar(false);
@@ -420,14 +407,15 @@ Item TWindow_New(Frame& f) {
 Item TWindow_Register(Frame& f) {
   const Item& self = f.self();
   Item registered = self.send("lRegistered"_m);
-  if (registered.isNil()) self.send("_lRegistered"_m, false);
-  else if (registered.log()) return Item();
+  if (registered.isNil())
+    self.send("_lRegistered"_m, false);
+  else if (registered.log())
+    return Item();
 
   Item hInstance = call("GETINSTANCE"_f);
   std::uint32_t classStyle = f[1].isNil() ? CS_VREDRAW | CS_HREDRAW : styleOf(f[1]);
   if (self[W::nClrPane].isNil()) self[W::nClrPane] = call("GETSYSCOLOR"_f, COLOR_WINDOW);
-  if (self[W::oBrush].isNil())
-    self[W::oBrush] = TBrush::New({.nRGBColor = self[W::nClrPane]});
+  if (self[W::oBrush].isNil()) self[W::oBrush] = TBrush::New({.nRGBColor = self[W::nClrPane]});
   classStyle |= CS_GLOBALCLASS | CS_DBLCLKS;
 
   Item className(self.className());
@@ -435,8 +423,8 @@ Item TWindow_Register(Frame& f) {
     const Item& oIcon = self[W::oIcon];
     Item hIcon = isSet(oIcon) ? oIcon.send("hIcon"_m) : Item(0);
     self.send("_lRegistered"_m,
-              call("REGISTERCLASS"_f, className, styleItem(classStyle), Item(), Item(),
-                   hInstance, 0, self[W::oBrush].send("hBrush"_m), Item(), Item(), hIcon));
+              call("REGISTERCLASS"_f, className, styleItem(classStyle), Item(), Item(), hInstance,
+                   0, self[W::oBrush].send("hBrush"_m), Item(), Item(), hIcon));
   } else {
     self.send("_lRegistered"_m, true);
   }
@@ -468,16 +456,16 @@ Item TWindow_Create(Frame& f) {
   } else {
     // 32768 is the 16-bit form of CW_USEDEFAULT: the system chooses.
     auto systemDefault = [](const Item& v) {
-      return v.num() == 32768 ? Item(static_cast<std::int64_t>(
-                                    static_cast<std::int32_t>(CW_USEDEFAULT)))
-                              : v;
+      return v.num() == 32768
+                 ? Item(static_cast<std::int64_t>(static_cast<std::int32_t>(CW_USEDEFAULT)))
+                 : v;
     };
     x = systemDefault(x), y = systemDefault(y);
     width = systemDefault(self[W::nRight]);
     height = systemDefault(self[W::nBottom]);
   }
-  self[W::hWnd] = call("CREATEWINDOW"_f, className, self[W::cCaption], self[W::nStyle], x, y,
-                       width, height, isSet(oWnd) ? oWnd[W::hWnd] : Item(0), self[W::nId]);
+  self[W::hWnd] = call("CREATEWINDOW"_f, className, self[W::cCaption], self[W::nStyle], x, y, width,
+                       height, isSet(oWnd) ? oWnd[W::hWnd] : Item(0), self[W::nId]);
   if (!hasHandle(self[W::hWnd]))
     call("WNDCREATEERROR"_f, self);
   else
@@ -500,8 +488,7 @@ Item TWindow_Link(Frame& f) {
       table.push(self);
       slot = table.len();
     }
-    if (orDefault(f[1], true).log())
-      self[W::nOldProc] = call("XCHANGEPROC"_f, self[W::hWnd], slot);
+    if (orDefault(f[1], true).log()) self[W::nOldProc] = call("XCHANGEPROC"_f, self[W::hWnd], slot);
   }
   return Item();
 }
@@ -583,8 +570,7 @@ Item TWindow_Activate(Frame& f) {
   };
   auto scrollBlocks = [&](const Item& bar, int first, bool horizontal) {
     if (!bar.isObject()) return;
-    static Symbol* const setters[] = {&"_bGoUp"_m, &"_bGoDown"_m, &"_bPageUp"_m,
-                                      &"_bPageDown"_m};
+    static Symbol* const setters[] = {&"_bGoUp"_m, &"_bGoDown"_m, &"_bPageUp"_m, &"_bPageDown"_m};
     for (int i = 0; i < 4; ++i) {
       Item b = f[first + i];
       if (b.isNil() && mdiFrame && i < 2)
@@ -686,8 +672,7 @@ CZ_FUNCTION(WNDCREATEERROR) {
   Item systemError = call("GETERRMSG"_f);
   const Item& oWnd = f[1];
   Item text = Item("\r\nClass: ") + Item(oWnd.className()) + Item("\r\nCaption: ") +
-              call("CVALTOCHAR"_f, oWnd[W::cCaption]) + Item("\r\nSystem Error: ") +
-              systemError;
+              call("CVALTOCHAR"_f, oWnd[W::cCaption]) + Item("\r\nSystem Error: ") + systemError;
   evalErrorBlock(call("_CZGENERROR"_f, 6, text));
   return Item();
 }

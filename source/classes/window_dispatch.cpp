@@ -185,16 +185,11 @@ const RouteTable& routeTable() {
 }
 
 constexpr ReflectRoute kReflectRoutes[] = {
-    {WM_DRAWITEM, ControlSource::DrawItem},
-    {WM_MEASUREITEM, ControlSource::MeasureItem},
-    {WM_NOTIFY, ControlSource::NotifyHeader},
-    {WM_COMMAND, ControlSource::LParam},
-    {WM_CTLCOLORMSGBOX, ControlSource::LParam},
-    {WM_CTLCOLOREDIT, ControlSource::LParam},
-    {WM_CTLCOLORLISTBOX, ControlSource::LParam},
-    {WM_CTLCOLORBTN, ControlSource::LParam},
-    {WM_CTLCOLORDLG, ControlSource::LParam},
-    {WM_CTLCOLORSCROLLBAR, ControlSource::LParam},
+    {WM_DRAWITEM, ControlSource::DrawItem},      {WM_MEASUREITEM, ControlSource::MeasureItem},
+    {WM_NOTIFY, ControlSource::NotifyHeader},    {WM_COMMAND, ControlSource::LParam},
+    {WM_CTLCOLORMSGBOX, ControlSource::LParam},  {WM_CTLCOLOREDIT, ControlSource::LParam},
+    {WM_CTLCOLORLISTBOX, ControlSource::LParam}, {WM_CTLCOLORBTN, ControlSource::LParam},
+    {WM_CTLCOLORDLG, ControlSource::LParam},     {WM_CTLCOLORSCROLLBAR, ControlSource::LParam},
     {WM_CTLCOLORSTATIC, ControlSource::LParam},
 };
 

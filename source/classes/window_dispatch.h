@@ -38,10 +38,10 @@ const MessageRoute* findMessageRoute(unsigned message);
 
 // Where a reflected message names the control it concerns.
 enum class ControlSource {
-  LParam,       // the control's handle (0 for a menu or an accelerator)
-  NotifyHeader, // NMHDR.hwndFrom
-  DrawItem,     // DRAWITEMSTRUCT.hwndItem, none for a menu item
-  MeasureItem,  // the parent's child with MEASUREITEMSTRUCT.CtlID, none for a menu item
+  LParam,        // the control's handle (0 for a menu or an accelerator)
+  NotifyHeader,  // NMHDR.hwndFrom
+  DrawItem,      // DRAWITEMSTRUCT.hwndItem, none for a menu item
+  MeasureItem,   // the parent's child with MEASUREITEMSTRUCT.CtlID, none for a menu item
 };
 
 struct ReflectRoute {

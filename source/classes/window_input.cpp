@@ -116,11 +116,10 @@ Item scroll(const Item& bar, const Item& nWParam, const Item& nLParam) {
     return 0;
   }
   // SB_LINEUP ... SB_THUMBTRACK, in order; the thumb's two carry its position.
-  static constexpr unsigned kReflected[] = {UM_SCROLLUP, UM_SCROLLDOWN, UM_SCROLLPGUP,
-                                            UM_SCROLLPGDN, UM_THUMBPOS, UM_THUMBTRACK};
+  static constexpr unsigned kReflected[] = {UM_SCROLLUP,   UM_SCROLLDOWN, UM_SCROLLPGUP,
+                                            UM_SCROLLPGDN, UM_THUMBPOS,   UM_THUMBTRACK};
   if (code >= SB_LINEUP && code <= SB_THUMBTRACK)
-    call("SENDMESSAGE"_f, nLParam, int(kReflected[code]),
-         code >= SB_THUMBPOSITION ? pos : Item(0));
+    call("SENDMESSAGE"_f, nLParam, int(kReflected[code]), code >= SB_THUMBPOSITION ? pos : Item(0));
   return 0;
 }
 
@@ -202,14 +201,13 @@ Item TWindow_DrawItem(Frame& f) {
     if (empty(prompt)) prompt = "";
     Item hMenu = isSet(self[W::oMenu]) ? self[W::oMenu].send("hMenu"_m) : Item(0);
     bool look2007 = item.send("oMenu"_m).send("l2007"_m).log();
-    return look2007 ? call("MENUDRAW2007"_f, pDrawItem, prompt, hMenu,
-                           item.send("hBitmap"_m), self[W::hWnd])
-                    : call("MENUDRAWITEM"_f, pDrawItem, prompt, hMenu,
-                           item.send("hBitmap"_m), self[W::hWnd]);
+    return look2007 ? call("MENUDRAW2007"_f, pDrawItem, prompt, hMenu, item.send("hBitmap"_m),
+                           self[W::hWnd])
+                    : call("MENUDRAWITEM"_f, pDrawItem, prompt, hMenu, item.send("hBitmap"_m),
+                           self[W::hWnd]);
   }
   if (call("ISMENUITEM"_f, pDrawItem).log()) {
-    Item text = call("ISSEPARATOR"_f, pDrawItem).log() ? Item("")
-                                                        : call("MISTEXT"_f, pDrawItem);
+    Item text = call("ISSEPARATOR"_f, pDrawItem).log() ? Item("") : call("MISTEXT"_f, pDrawItem);
     call("MENUDRAW2007"_f, pDrawItem, text, 0, Item(), self[W::hWnd]);
   }
   return Item();
@@ -237,9 +235,8 @@ Item TWindow_MeasureItem(Frame& f) {
   if (isSet(item)) {
     Item prompt = item.send("cPrompt"_m);
     bool separator = empty(prompt);
-    double width = separator ? 0
-                             : 0.9 * call("GETTEXTWIDTH"_f, 0,
-                                          call("STRTRAN"_f, prompt, "&", "")).num();
+    double width =
+        separator ? 0 : 0.9 * call("GETTEXTWIDTH"_f, 0, call("STRTRAN"_f, prompt, "&", "")).num();
     Item barMenu = isSet(self[W::oMenu]) ? self[W::oMenu].send("hMenu"_m) : Item(0);
     if (!sameHandleNilAsNull(item.send("oMenu"_m).send("hMenu"_m), barMenu)) width += 30;
     call("MENUMEASUREITEM"_f, pMeasure, width, separator);
@@ -375,8 +372,7 @@ Item TWindow_KeyDown(Frame& f) {
     return 0;
   }
   if ((key == VK_F4 || key == VK_F6) && call("GETKEYSTATE"_f, VK_CONTROL).log() &&
-      parent.isObject() &&
-      isKindOf(parent, "TMDICHILD")) {
+      parent.isObject() && isKindOf(parent, "TMDICHILD")) {
     parent.send("KeyDown"_m, nKey, nFlags);
     return 0;
   }

@@ -17,14 +17,14 @@ namespace {
 
 // The DC of the window while a drawing method runs: GetDC ... ReleaseDC.
 class WindowDC {
-public:
+ public:
   explicit WindowDC(const Item& wnd) : wnd_(wnd), hDC_(wnd.send("GetDC"_m)) {}
   ~WindowDC() { wnd_.send("ReleaseDC"_m); }
   WindowDC(const WindowDC&) = delete;
   WindowDC& operator=(const WindowDC&) = delete;
   const Item& operator*() const { return hDC_; }
 
-private:
+ private:
   Item wnd_;
   Item hDC_;
 };
@@ -132,8 +132,7 @@ Item TWindow_GetDC(Frame& f) {
 Item TWindow_ReleaseDC(Frame& f) {
   const Item& self = f.self();
   self[W::nPaintCount] = orDefault(self[W::nPaintCount], 0) - 1;
-  if (self[W::nPaintCount].num() == 0 &&
-      call("RELEASEDC"_f, self[W::hWnd], self[W::hDC]).log())
+  if (self[W::nPaintCount].num() == 0 && call("RELEASEDC"_f, self[W::hWnd], self[W::hDC]).log())
     self[W::hDC] = Item();
   return Item();
 }
@@ -158,8 +157,7 @@ Item TWindow_Say(Frame& f) {
 Item TWindow_SayBitmap(Frame& f) {
   const Item& self = f.self();
   bool fromName = f[3].isString();
-  Item bitmap = fromName ? callByName("TBITMAP", {}).send("Define"_m, Item(), f[3], Item())
-                         : f[3];
+  Item bitmap = fromName ? callByName("TBITMAP", {}).send("Define"_m, Item(), f[3], Item()) : f[3];
   {
     WindowDC hDC(self);
     call("PALBMPDRAW"_f, *hDC, f[1], f[2], bitmap.send("hBitmap"_m), bitmap.send("hPalette"_m),
@@ -327,8 +325,8 @@ Item TWindow_ReSize(Frame& f) {
 Item TWindow_ToolWindow(Frame& f) {
   const Item& self = f.self();
   orExtended(self, WS_EX_TOOLWINDOW);
-  call("SETWINDOWPOS"_f, self[W::hWnd], 0, self[W::nTop], self[W::nLeft],
-       self.send("nWidth"_m), self.send("nHeight"_m),
+  call("SETWINDOWPOS"_f, self[W::hWnd], 0, self[W::nTop], self[W::nLeft], self.send("nWidth"_m),
+       self.send("nHeight"_m),
        SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   return Item();
 }
@@ -407,8 +405,7 @@ Item TWindow_SetFont(Frame& f) {
   const Item& self = f.self();
   const Item& font = f[1];
   const Item& old = self[W::oFont];
-  if (old.isObject() && font.isObject() &&
-      old.send("hFont"_m).num() != font.send("hFont"_m).num())
+  if (old.isObject() && font.isObject() && old.send("hFont"_m).num() != font.send("hFont"_m).num())
     old.send("End"_m);
   if (font.isObject()) {
     self[W::oFont] = font;
@@ -450,8 +447,7 @@ Item TWindow_SetIcon(Frame& f) {
   const Item& self = f.self();
   if (self[W::oIcon].isObject()) self[W::oIcon].send("End"_m);
   self[W::oIcon] = f[1];
-  if (f[1].isObject())
-    call("SENDMESSAGE"_f, self[W::hWnd], WM_SETICON, 0, f[1].send("hIcon"_m));
+  if (f[1].isObject()) call("SENDMESSAGE"_f, self[W::hWnd], WM_SETICON, 0, f[1].send("hIcon"_m));
   return Item();
 }
 

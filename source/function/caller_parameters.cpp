@@ -13,9 +13,7 @@ CZ_FUNCTION(HB_DBG_VMPARLLIST) { return call("__DBGVMPARLLIST"_f, f[1].i64() + 1
 CZ_FUNCTION(HB_DBG_VMVARLGET) { return call("__DBGVMVARLGET"_f, f[1].i64() + 1, f[2]); }
 CZ_FUNCTION(HB_DBG_VMVARSLEN) { return call("__DBGVMVARSLEN"_f); }
 
-CZ_FUNCTION(PARAMCOUNT) {
-  return std::int64_t(call("HB_DBG_VMPARLLIST"_f, f[1].i64() + 1).len());
-}
+CZ_FUNCTION(PARAMCOUNT) { return std::int64_t(call("HB_DBG_VMPARLLIST"_f, f[1].i64() + 1).len()); }
 
 // GETPARAM(nLevel, nIndex): NIL for a parameter that the level did not get.
 CZ_FUNCTION(GETPARAM) {

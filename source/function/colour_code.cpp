@@ -30,12 +30,12 @@ const struct {
   const char* name;
   std::int64_t colour;
 } kColourNames[] = {
-    {"CLR_BLACK", 0},           {"CLR_BLUE", 8388608},      {"CLR_GREEN", 32768},
-    {"CLR_CYAN", 8421376},      {"CLR_RED", 128},           {"CLR_MAGENTA", 8388736},
-    {"CLR_BROWN", 32896},       {"CLR_HGRAY", 12632256},    {"CLR_LIGHTGRAY", 12632256},
-    {"CLR_GRAY", 8421504},      {"CLR_HBLUE", 16711680},    {"CLR_HGREEN", 65280},
-    {"CLR_HCYAN", 16776960},    {"CLR_HRED", 255},          {"CLR_HMAGENTA", 16711935},
-    {"CLR_YELLOW", 65535},      {"CLR_WHITE", 16777215},
+    {"CLR_BLACK", 0},        {"CLR_BLUE", 8388608},   {"CLR_GREEN", 32768},
+    {"CLR_CYAN", 8421376},   {"CLR_RED", 128},        {"CLR_MAGENTA", 8388736},
+    {"CLR_BROWN", 32896},    {"CLR_HGRAY", 12632256}, {"CLR_LIGHTGRAY", 12632256},
+    {"CLR_GRAY", 8421504},   {"CLR_HBLUE", 16711680}, {"CLR_HGREEN", 65280},
+    {"CLR_HCYAN", 16776960}, {"CLR_HRED", 255},       {"CLR_HMAGENTA", 16711935},
+    {"CLR_YELLOW", 65535},   {"CLR_WHITE", 16777215},
 };
 
 std::string padRight(const std::string& text, int width) {
@@ -69,7 +69,8 @@ std::string arrayCode(const Item& a) {
   }
   switch (a.len()) {
     case 1: return "{ " + colourCode(a[1]) + " }";
-    case 2: return "{ " + padRight(colourCode(a[1]) + ",", 23) + padRight(colourCode(a[2]), 22) + " }";
+    case 2:
+      return "{ " + padRight(colourCode(a[1]) + ",", 23) + padRight(colourCode(a[2]), 22) + " }";
     case 3: {
       std::string fraction = call("TRIMZERO"_f, formatNumber(a[1], 6, 4)).str();
       return "{ " + padRight(fraction + ",", 8) + padRight(colourCode(a[2]) + ",", 23) +
@@ -88,8 +89,8 @@ std::string blockCode(const Item& b) {
     if (whenTrue.find(kCrLf) == std::string::npos) return "{ || " + whenTrue + " }";
     return std::string("{ || ;") + kCrLf + indented(whenTrue) + " ;" + kCrLf + "}";
   }
-  return std::string("{ | lInvert | If( ! lInvert, ;") + kCrLf + indented(whenFalse) + ",;" + kCrLf +
-         indented(whenTrue) + " ;" + kCrLf + ") }";
+  return std::string("{ | lInvert | If( ! lInvert, ;") + kCrLf + indented(whenFalse) + ",;" +
+         kCrLf + indented(whenTrue) + " ;" + kCrLf + ") }";
 }
 
 std::string colourCode(const Item& x) {

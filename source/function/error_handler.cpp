@@ -20,9 +20,7 @@ using E = ErrorData;
 constexpr const char* kCaption = "Corvane for Harbour";
 constexpr std::string_view kHandlerName = "ERRORDIALOG";
 
-bool isErrorObject(const Item& e) {
-  return isKindOf(e, ErrorClass());
-}
+bool isErrorObject(const Item& e) { return isKindOf(e, ErrorClass()); }
 
 // The end of the program: resource DLLs unloaded, exit code 1, a running
 // message loop told to end, then the EXIT procedures and the process's end.

@@ -26,7 +26,8 @@ std::string filePath(std::string_view file) {
 
 std::string fileNoPath(std::string_view file) {
   std::size_t slash = file.rfind('\\');
-  if (slash != std::string_view::npos && slash + 1 < file.size()) return upperCase(file.substr(slash + 1));
+  if (slash != std::string_view::npos && slash + 1 < file.size())
+    return upperCase(file.substr(slash + 1));
   std::size_t colon = file.find(':');
   if (colon != std::string_view::npos) return upperCase(file.substr(colon + 1));
   return upperCase(file);
@@ -153,13 +154,19 @@ CZ_FUNCTION(ADRIVES) {
 
 // Each count comes back whole, above 4 GB too.
 CZ_DLL_FUNCTION(GETDISKFREESPACEEX,
-                {.dll = "Kernel32", .entry = "GetDiskFreeSpaceExA", .result = CT_BOOL,
+                {.dll = "Kernel32",
+                 .entry = "GetDiskFreeSpaceExA",
+                 .result = CT_BOOL,
                  .args = {CT_LPSTR, byRef(CT_DWORD), byRef(CT_DWORD), byRef(CT_DWORD)}});
 
-CZ_DLL_FUNCTION(MOVEFILE, {.dll = "kernel32.dll", .entry = "MoveFileA", .result = CT_LONG,
+CZ_DLL_FUNCTION(MOVEFILE, {.dll = "kernel32.dll",
+                           .entry = "MoveFileA",
+                           .result = CT_LONG,
                            .args = {CT_LPSTR, CT_LPSTR}});
 
-CZ_DLL_FUNCTION(REMOVEDIR, {.dll = "kernel32.dll", .entry = "RemoveDirectoryA",
-                            .result = CT_BOOL, .args = {CT_LPSTR}});
+CZ_DLL_FUNCTION(REMOVEDIR, {.dll = "kernel32.dll",
+                            .entry = "RemoveDirectoryA",
+                            .result = CT_BOOL,
+                            .args = {CT_LPSTR}});
 
 }  // namespace cz

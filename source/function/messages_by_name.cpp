@@ -51,8 +51,8 @@ CZ_FUNCTION(CHILDLEVEL) {
   const Item& object = f[1];
   const Item& cls = f[2];
   std::string other = upperCase(cls.isObject() ? cls.className() : cls.sv());
-  bool related = object.isObject() && (object.send("IsDerivedFrom"_m, cls).log() ||
-                                       object.className() == other);
+  bool related = object.isObject() &&
+                 (object.send("IsDerivedFrom"_m, cls).log() || object.className() == other);
   return related ? 1 : 0;
 }
 

@@ -56,8 +56,9 @@ CZ_FUNCTION(HEXVAL) {
 // "Bias" (minutes to add to local time for UTC).
 CZ_FUNCTION(TIMEZONE) {
   constexpr std::int64_t kLocalMachine = 2147483650;
-  Item reg = call("TREG32"_f).send("New"_m, kLocalMachine,
-                                    "SYSTEM\\CurrentControlSet\\Control\\TimeZoneInformation");
+  Item reg =
+      call("TREG32"_f)
+          .send("New"_m, kLocalMachine, "SYSTEM\\CurrentControlSet\\Control\\TimeZoneInformation");
   Item bias = reg.send("Get"_m, "Bias", 0);
   reg.send("Close"_m);
   return Item::integer(std::int64_t(-roundHalfAway(bias.num() / 60.0, 0)), 10);

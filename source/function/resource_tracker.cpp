@@ -52,8 +52,8 @@ CZ_FUNCTION(CHECKRES) {
   for (std::size_t i = 1; i <= list.len(); ++i) {
     const Item& entry = list[i];
     if (entry[2].num() == 0) continue;
-    std::string line = entry[1].str() + "," + std::to_string(entry[2].i64()) + "," +
-                       entry[3].str() + "\r\n";
+    std::string line =
+        entry[1].str() + "," + std::to_string(entry[2].i64()) + "," + entry[3].str() + "\r\n";
     call("LOGFILE"_f, "checkres.txt", Item::array({line}));
   }
   call("LOGFILE"_f, "checkres.txt", Item::array({std::string(100, '=')}));

@@ -30,23 +30,28 @@ bool versionContains(std::string_view name) {
 }
 
 // The registry calls of SETTASKMANAGER, private to this module.
-const DllFunction regCreateKey{.dll = "advapi32.dll", .entry = "RegCreateKeyA",
-                               .result = CT_LONG, .args = {CT_LONG, CT_LPSTR, byRef(CT_DWORD)}};
-const DllFunction regSetValue{.dll = "advapi32.dll", .entry = "RegSetValueExA",
+const DllFunction regCreateKey{.dll = "advapi32.dll",
+                               .entry = "RegCreateKeyA",
+                               .result = CT_LONG,
+                               .args = {CT_LONG, CT_LPSTR, byRef(CT_DWORD)}};
+const DllFunction regSetValue{.dll = "advapi32.dll",
+                              .entry = "RegSetValueExA",
                               .result = CT_LONG,
                               .args = {CT_LONG, CT_LPSTR, CT_LONG, CT_INT, CT_LPSTR, CT_INT}};
-const DllFunction regCloseKey{.dll = "advapi32.dll", .entry = "RegCloseKey", .result = CT_LONG,
-                              .args = {CT_LONG}};
+const DllFunction regCloseKey{
+    .dll = "advapi32.dll", .entry = "RegCloseKey", .result = CT_LONG, .args = {CT_LONG}};
 
 }  // namespace
 
 std::string windowsVersionName(int major, int minor, int platform) {
   if (platform == 2) {
     if (major == 6) return minor == 1 ? "7" : minor == 0 ? "Vista" : "";
-    if (major == 5) return minor == 2 ? "Server 2003" : minor == 1 ? "XP" : minor == 0 ? "2000" : "";
+    if (major == 5)
+      return minor == 2 ? "Server 2003" : minor == 1 ? "XP" : minor == 0 ? "2000" : "";
     return major <= 4 ? "NT" : "";
   }
-  if (platform == 1 && major == 4) return minor == 90 ? "ME" : minor == 10 ? "98" : minor == 0 ? "95" : "";
+  if (platform == 1 && major == 4)
+    return minor == 90 ? "ME" : minor == 10 ? "98" : minor == 0 ? "95" : "";
   return "";
 }
 
@@ -95,8 +100,8 @@ CZ_FUNCTION(SETTASKMANAGER) {
                                 "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
                                 ref(key)};
   callDllFunction(regCreateKey, create);
-  std::array<Item, 6> set = {key, "DisableTaskMgr", 0, REG_DWORD,
-                             call("L2BIN"_f, f[1].log() ? 0 : 1), 4};
+  std::array<Item, 6> set = {
+      key, "DisableTaskMgr", 0, REG_DWORD, call("L2BIN"_f, f[1].log() ? 0 : 1), 4};
   callDllFunction(regSetValue, set);
   std::array<Item, 1> close = {key};
   callDllFunction(regCloseKey, close);

@@ -15,7 +15,8 @@ namespace cz {
 namespace {
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
 }
 
@@ -25,7 +26,6 @@ std::string without(std::string_view text, std::string_view chars) {
     if (chars.find(c) == std::string_view::npos) out += c;
   return out;
 }
-
 
 std::string cValToChar(const Item& v) {
   switch (v.type()) {
@@ -42,7 +42,8 @@ std::string cValToChar(const Item& v) {
       return v.className();
     }
     case Type::Pointer:
-      return "0x" + call("DECTOHEX"_f, std::int64_t(reinterpret_cast<std::uintptr_t>(v.ptr()))).str();
+      return "0x" +
+             call("DECTOHEX"_f, std::int64_t(reinterpret_cast<std::uintptr_t>(v.ptr()))).str();
     default: return "";
   }
 }
@@ -61,10 +62,12 @@ std::string datePicture(const Item& date, std::string_view picture) {
   replaceAll(text, "dd", zeros(ymd.day, 2));
   std::string month = call("CMONTH"_f, date).str();
   if (text.find("mmmm") != std::string::npos) {
-    replaceAll(text, "mmmm", picture.find("MMMM") != std::string_view::npos ? upperCase(month) : month);
+    replaceAll(text, "mmmm",
+               picture.find("MMMM") != std::string_view::npos ? upperCase(month) : month);
   } else if (text.find("mmm") != std::string::npos) {
     std::string shortMonth = month.substr(0, 3);
-    replaceAll(text, "mmm", picture.find("MMM") != std::string_view::npos ? upperCase(shortMonth) : shortMonth);
+    replaceAll(text, "mmm",
+               picture.find("MMM") != std::string_view::npos ? upperCase(shortMonth) : shortMonth);
   } else {
     replaceAll(text, "mm", zeros(ymd.month, 2));
   }

@@ -21,11 +21,12 @@ bool knownHeaderSize(std::uint32_t size) {
 bool validDepth(const DibLayout& d) {
   switch (d.compression) {
     case 0:  // BI_RGB
-      if (d.core()) return d.bitCount == 1 || d.bitCount == 4 || d.bitCount == 8 || d.bitCount == 24;
+      if (d.core())
+        return d.bitCount == 1 || d.bitCount == 4 || d.bitCount == 8 || d.bitCount == 24;
       return d.bitCount == 1 || d.bitCount == 4 || d.bitCount == 8 || d.bitCount == 16 ||
              d.bitCount == 24 || d.bitCount == 32;
-    case 1: return d.bitCount == 8;  // BI_RLE8
-    case 2: return d.bitCount == 4;  // BI_RLE4
+    case 1: return d.bitCount == 8;                       // BI_RLE8
+    case 2: return d.bitCount == 4;                       // BI_RLE4
     case 3: return d.bitCount == 16 || d.bitCount == 32;  // BI_BITFIELDS
     default: return false;
   }

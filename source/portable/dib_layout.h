@@ -11,9 +11,9 @@ namespace cz {
 constexpr std::size_t kRowsAfterTable = SIZE_MAX;
 
 struct DibLayout {
-  std::uint32_t headerSize = 0;   // 12 for a core header, 40 or more otherwise
+  std::uint32_t headerSize = 0;  // 12 for a core header, 40 or more otherwise
   std::int32_t width = 0;
-  std::int32_t height = 0;        // negative for top-down rows
+  std::int32_t height = 0;  // negative for top-down rows
   std::uint16_t bitCount = 0;
   std::uint32_t compression = 0;  // BI_RGB 0, BI_RLE8 1, BI_RLE4 2, BI_BITFIELDS 3
   std::uint32_t colours = 0;      // colour-table entries

@@ -31,9 +31,7 @@ CZ_FUNCTION(NHIWORD) { return std::int16_t(bits(f[1]) >> 16); }
 CZ_FUNCTION(NLOBYTE) { return int(bits(f[1]) & 0xFF); }
 CZ_FUNCTION(NHIBYTE) { return int((bits(f[1]) >> 8) & 0xFF); }
 
-CZ_FUNCTION(NMAKELONG) {
-  return std::int32_t((bits(f[2]) << 16) | (bits(f[1]) & 0xFFFF));
-}
+CZ_FUNCTION(NMAKELONG) { return std::int32_t((bits(f[2]) << 16) | (bits(f[1]) & 0xFFFF)); }
 
 CZ_FUNCTION(NMAKELANGID) {
   return std::int32_t(((bits(f[2]) & 0xFFFF) << 10) | (bits(f[1]) & 0xFFFF));

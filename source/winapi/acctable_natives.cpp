@@ -25,9 +25,8 @@ CZ_FUNCTION(SETACCTABLE) {
     entries[i].key = static_cast<WORD>(row[1].nl());
     entries[i].cmd = static_cast<WORD>(row[3].nl());
   }
-  HACCEL table = entries.empty()
-                     ? nullptr
-                     : CreateAcceleratorTableA(entries.data(), int(entries.size()));
+  HACCEL table =
+      entries.empty() ? nullptr : CreateAcceleratorTableA(entries.data(), int(entries.size()));
   swapAccelTable(table);
   return handleItem(table);
 }

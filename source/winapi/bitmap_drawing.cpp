@@ -102,8 +102,7 @@ void gradientBands(HDC hDC, const RECT& r, COLORREF from, COLORREF to, bool vert
   for (int k = 0; k < n; ++k) {
     (vertical ? band.top : band.left) = start + k;
     (vertical ? band.bottom : band.right) = start + k + 2;
-    fillSolid(hDC, band,
-              RGB((acc[0] / 256) & 0xFF, (acc[1] / 256) & 0xFF, (acc[2] / 256) & 0xFF));
+    fillSolid(hDC, band, RGB((acc[0] / 256) & 0xFF, (acc[1] / 256) & 0xFF, (acc[2] / 256) & 0xFF));
     for (int c = 0; c < 3; ++c) acc[c] += step[c];
   }
 }

@@ -23,8 +23,8 @@ bool readWholeFile(const char* file, std::string& bytes) {
   if (ok) {
     bytes.assign(std::size_t(size.QuadPart), '\0');
     DWORD got = 0;
-    ok = bytes.empty() || (ReadFile(h, bytes.data(), DWORD(bytes.size()), &got, nullptr) &&
-                           got == bytes.size());
+    ok = bytes.empty() ||
+         (ReadFile(h, bytes.data(), DWORD(bytes.size()), &got, nullptr) && got == bytes.size());
   }
   CloseHandle(h);
   return ok;
@@ -51,7 +51,6 @@ bool bitmapOf(HBITMAP h, BITMAP& bm) {
 HBITMAP MenuCheckBitmap(HDC hDC) { return BitmapFromBmpImage(hDC, menuCheckImage()); }
 
 }  // namespace cz::win
-
 
 // READBITMAP(hDC, cFile): no palette is selected.
 CZ_FUNCTION(READBITMAP) {
@@ -116,7 +115,8 @@ CZ_FUNCTION(CREATEDIBITMAP) {
       return 0;
     const BITMAPINFOHEADER& h = *info;
     std::uint64_t rows = h.biHeight < 0 ? -std::int64_t(h.biHeight) : h.biHeight;
-    std::uint64_t rowBytes = (std::uint64_t(std::max<LONG>(h.biWidth, 0)) * h.biBitCount + 31) / 32 * 4;
+    std::uint64_t rowBytes =
+        (std::uint64_t(std::max<LONG>(h.biWidth, 0)) * h.biBitCount + 31) / 32 * 4;
     bool rle = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
     std::uint64_t image = rle ? h.biSizeImage : rowBytes * rows;
     std::uint64_t colours = h.biClrUsed ? h.biClrUsed : h.biBitCount <= 8 ? 1u << h.biBitCount : 0;

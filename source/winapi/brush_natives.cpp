@@ -15,11 +15,7 @@ Item tracked(HBRUSH h) {
 
 CZ_FUNCTION(CREATESOLIDBRUSH) { return tracked(CreateSolidBrush(colourOr(f[1], 0))); }
 
-CZ_FUNCTION(CREATEHATCHBRUSH) {
-  return tracked(CreateHatchBrush(f[1].ni(), colourOr(f[2], 0)));
-}
+CZ_FUNCTION(CREATEHATCHBRUSH) { return tracked(CreateHatchBrush(f[1].ni(), colourOr(f[2], 0))); }
 
 // The bitmap stays the caller's.
-CZ_FUNCTION(CREATEPATTERNBRUSH) {
-  return tracked(CreatePatternBrush(handle<HBITMAP>(f[1])));
-}
+CZ_FUNCTION(CREATEPATTERNBRUSH) { return tracked(CreatePatternBrush(handle<HBITMAP>(f[1]))); }

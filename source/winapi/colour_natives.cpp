@@ -58,9 +58,7 @@ int part(const Item& n, int shift) {
 
 }  // namespace
 
-CZ_FUNCTION(NRGB) {
-  return colour(RGB(f[1].nl() & 0xFF, f[2].nl() & 0xFF, f[3].nl() & 0xFF));
-}
+CZ_FUNCTION(NRGB) { return colour(RGB(f[1].nl() & 0xFF, f[2].nl() & 0xFF, f[3].nl() & 0xFF)); }
 CZ_FUNCTION(NRGBRED) { return part(f[1], 0); }
 CZ_FUNCTION(NRGBGREEN) { return part(f[1], 8); }
 CZ_FUNCTION(NRGBBLUE) { return part(f[1], 16); }
@@ -68,9 +66,7 @@ CZ_FUNCTION(NRGBBLUE) { return part(f[1], 16); }
 CZ_FUNCTION(NGETFORERGB) { return colour(attrToRgb(colorStrToAttr(f[1].sv()) & 15)); }
 CZ_FUNCTION(NGETBACKRGB) { return colour(attrToRgb(colorStrToAttr(f[1].sv()) >> 4 & 15)); }
 
-CZ_FUNCTION(SETTEXTCOLOR) {
-  return colour(SetTextColor(handle<HDC>(f[1]), colourOr(f[2], 0)));
-}
+CZ_FUNCTION(SETTEXTCOLOR) { return colour(SetTextColor(handle<HDC>(f[1]), colourOr(f[2], 0))); }
 CZ_FUNCTION(SETBKCOLOR) { return colour(SetBkColor(handle<HDC>(f[1]), colourOr(f[2], 0))); }
 CZ_FUNCTION(SETBKMODE) { return SetBkMode(handle<HDC>(f[1]), f[2].ni()); }
 CZ_FUNCTION(GETTEXTCOLOR) { return colour(GetTextColor(handle<HDC>(f[1]))); }

@@ -30,19 +30,19 @@ HCURSOR loadCursor(HINSTANCE hInst, const Item& name) {
 // At most 16 colours of a list; with lRange, a colour between the first two
 // (both included) is a member too.
 class ColourList {
-public:
+ public:
   ColourList(const Item& list, bool range) : range_(range) {
     for (std::size_t i = 1; list.isArray() && i <= list.len() && colours_.size() < 16; ++i)
       colours_.push_back(COLORREF(list[i].nl()));
   }
   bool has(COLORREF c) const {
-    if (range_ && colours_.size() >= 2 &&
-        c >= std::min(colours_[0], colours_[1]) && c <= std::max(colours_[0], colours_[1]))
+    if (range_ && colours_.size() >= 2 && c >= std::min(colours_[0], colours_[1]) &&
+        c <= std::max(colours_[0], colours_[1]))
       return true;
     return std::find(colours_.begin(), colours_.end(), c) != colours_.end();
   }
 
-private:
+ private:
   bool range_;
   std::vector<COLORREF> colours_;
 };

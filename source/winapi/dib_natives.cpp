@@ -16,7 +16,7 @@ namespace {
 
 // A locked block and the DIB it holds (no layout when it holds none).
 class LockedDib {
-public:
+ public:
   explicit LockedDib(HGLOBAL h)
       : h_(h), bytes_(h ? static_cast<unsigned char*>(GlobalLock(h)) : nullptr) {
     if (bytes_) layout_ = checkPackedDib(bytes_, GlobalSize(h));
@@ -32,7 +32,7 @@ public:
   const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(bytes_); }
   const unsigned char* bits() const { return bytes_ + layout_->bitsOffset(); }
 
-private:
+ private:
   HGLOBAL h_;
   unsigned char* bytes_;
   std::optional<DibLayout> layout_;
@@ -84,8 +84,8 @@ bool DibWriteFile(const char* file, HGLOBAL hDib) {
   LockedDib dib(hDib);
   if (!dib.layout()) return false;
   const DibLayout& d = *dib.layout();
-  HANDLE out = CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+  HANDLE out =
+      CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) return false;
   unsigned char header[kBmpFileHeaderSize];
   fileHeader(header, d);

@@ -44,7 +44,9 @@ constexpr std::size_t headerSize = 7;  // entry, flag, result code, count
 
 bool isCellCode(std::uint8_t code) { return code == CT_LONG || code == CT_DWORD || code == CT_INT; }
 bool isTextCode(std::uint8_t code) { return code == CT_STRING || code == CT_LPSTR; }
-bool pushesSlot(std::uint8_t code) { return code >= CT_BYTE && code <= CT_INT && code != CT_DOUBLE; }
+bool pushesSlot(std::uint8_t code) {
+  return code >= CT_BYTE && code <= CT_INT && code != CT_DOUBLE;
+}
 
 std::uint32_t readLittleEndian(std::string_view bytes) {
   std::uint32_t v = 0;
@@ -59,19 +61,13 @@ Item convertResult(std::uint8_t code, std::uint32_t r) {
     case CT_SHORT:
     case CT_NUMBER:
     case CT_LONG:
-    case CT_INT:
-      return Item(std::int32_t(r));
-    case CT_DWORD:
-      return Item(std::int64_t(r));
-    case CT_BOOL:
-      return Item(r != 0);
+    case CT_INT: return Item(std::int32_t(r));
+    case CT_DWORD: return Item(std::int64_t(r));
+    case CT_BOOL: return Item(r != 0);
     case CT_STRING:
-    case CT_LPSTR:
-      return Item(r ? reinterpret_cast<const char*>(std::uintptr_t(r)) : "");
-    case CT_DOUBLE:
-      return Item(r ? *reinterpret_cast<const double*>(std::uintptr_t(r)) : 0.0);
-    default:
-      return Item();
+    case CT_LPSTR: return Item(r ? reinterpret_cast<const char*>(std::uintptr_t(r)) : "");
+    case CT_DOUBLE: return Item(r ? *reinterpret_cast<const double*>(std::uintptr_t(r)) : 0.0);
+    default: return Item();
   }
 }
 
@@ -153,9 +149,8 @@ Item callThroughTemplate(std::string_view tmpl, std::span<Item> args) {
     }
   }
 
-  std::uint32_t result =
-      czInvokeEntry(reinterpret_cast<const void*>(std::uintptr_t(entry)), slots.data(),
-                    std::uint32_t(slots.size()));
+  std::uint32_t result = czInvokeEntry(reinterpret_cast<const void*>(std::uintptr_t(entry)),
+                                       slots.data(), std::uint32_t(slots.size()));
 
   // A DWORD cell answers all 64 bits: functions such as GetDiskFreeSpaceExA
   // store 8 bytes through it.  Signed codes keep their 32-bit meaning.

@@ -14,8 +14,8 @@ Item callDllFunction(const DllFunction& fn, std::span<const Item> params) {
   bool kept = dll.isNumeric();
   std::int64_t module = kept ? dll.i64() : dll.isString() ? loadLibrary(dll.sv()) : 0;
   if (std::llabs(module) <= 32) {
-    call("MSGALERT"_f, "Error code: " + std::to_string(module) + " loading " +
-                           (kept ? str(dll) : dll.str()));
+    call("MSGALERT"_f,
+         "Error code: " + std::to_string(module) + " loading " + (kept ? str(dll) : dll.str()));
     return Item();
   }
 

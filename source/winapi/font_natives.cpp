@@ -26,18 +26,17 @@ LOGFONTA logFontOf(const Item& a, bool withEmptyFace) {
   lf.lfQuality = BYTE(element(a, 12).nl());
   lf.lfPitchAndFamily = BYTE(element(a, 13).nl());
   std::string face = element(a, 14).str();
-  if (!face.empty() || withEmptyFace)
-    face.copy(lf.lfFaceName, sizeof lf.lfFaceName - 1);
+  if (!face.empty() || withEmptyFace) face.copy(lf.lfFaceName, sizeof lf.lfFaceName - 1);
   return lf;
 }
 
 Item logFontArray(const LOGFONTA& lf) {
   return Item::array({Item(lf.lfHeight), Item(lf.lfWidth), Item(lf.lfEscapement),
                       Item(lf.lfOrientation), Item(lf.lfWeight), Item(lf.lfItalic != 0),
-                      Item(lf.lfUnderline != 0), Item(lf.lfStrikeOut != 0),
-                      Item(int(lf.lfCharSet)), Item(int(lf.lfOutPrecision)),
-                      Item(int(lf.lfClipPrecision)), Item(int(lf.lfQuality)),
-                      Item(int(lf.lfPitchAndFamily)), Item(lf.lfFaceName)});
+                      Item(lf.lfUnderline != 0), Item(lf.lfStrikeOut != 0), Item(int(lf.lfCharSet)),
+                      Item(int(lf.lfOutPrecision)), Item(int(lf.lfClipPrecision)),
+                      Item(int(lf.lfQuality)), Item(int(lf.lfPitchAndFamily)),
+                      Item(lf.lfFaceName)});
 }
 
 // The font dialog does all the work itself.
@@ -47,7 +46,7 @@ UINT_PTR CALLBACK fontDialogHook(HWND, UINT, WPARAM, LPARAM) {
 
 // A DC to draw on: the one given, else the window's own, released at the end.
 class DrawingDC {
-public:
+ public:
   DrawingDC(HWND hWnd, HDC given) : hWnd_(hWnd), own_(!given), hDC_(given ? given : GetDC(hWnd)) {}
   ~DrawingDC() {
     if (own_) ReleaseDC(hWnd_, hDC_);
@@ -56,7 +55,7 @@ public:
   DrawingDC& operator=(const DrawingDC&) = delete;
   operator HDC() const { return hDC_; }
 
-private:
+ private:
   HWND hWnd_;
   bool own_;
   HDC hDC_;
@@ -92,8 +91,8 @@ CZ_FUNCTION(GETFONTINFO) {
   GetTextFaceA(hDC, sizeof face, face);
   SelectObject(hDC, old);
   ReleaseDC(hWnd, hDC);
-  return Item::array({Item(tm.tmHeight), Item(tm.tmAveCharWidth), Item(tm.tmWeight == 700),
-                      Item(face)});
+  return Item::array(
+      {Item(tm.tmHeight), Item(tm.tmAveCharWidth), Item(tm.tmWeight == 700), Item(face)});
 }
 
 // The font dialog: the chosen font's LogFontArray, or 14 NILs on cancel.

@@ -14,8 +14,7 @@ inline Item element(const Item& v, std::size_t n) {
 
 // RectArray {nTop, nLeft, nBottom, nRight} <-> RECT.
 inline RECT rectOf(const Item& a) {
-  return RECT{element(a, 2).nl(), element(a, 1).nl(), element(a, 4).nl(),
-              element(a, 3).nl()};
+  return RECT{element(a, 2).nl(), element(a, 1).nl(), element(a, 4).nl(), element(a, 3).nl()};
 }
 inline Item rectArray(const RECT& r) {
   return Item::array({Item(r.top), Item(r.left), Item(r.bottom), Item(r.right)});
@@ -52,7 +51,7 @@ inline void fillSolid(HDC hDC, const RECT& r, COLORREF colour) {
 
 // Selects a pen into a DC for one drawing call when it is not 0.
 class PenScope {
-public:
+ public:
   PenScope(HDC hDC, HPEN pen) : hDC_(hDC), old_(pen ? SelectObject(hDC, pen) : nullptr) {}
   ~PenScope() {
     if (old_) SelectObject(hDC_, old_);
@@ -60,7 +59,7 @@ public:
   PenScope(const PenScope&) = delete;
   PenScope& operator=(const PenScope&) = delete;
 
-private:
+ private:
   HDC hDC_;
   HGDIOBJ old_;
 };

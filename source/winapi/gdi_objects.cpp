@@ -6,14 +6,15 @@
 namespace cz::win {
 
 void trackResource(HGDIOBJ h, const char* type) {
-  callByName("CZADDRESOURCE", std::vector<Item>{
-                                  Item(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(h))),
-                                  Item(type)});
+  callByName("CZADDRESOURCE",
+             std::vector<Item>{Item(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(h))),
+                               Item(type)});
 }
 
 void untrackResource(HGDIOBJ h) {
-  callByName("CZDELRESOURCE", std::vector<Item>{Item(static_cast<std::int32_t>(
-                                  reinterpret_cast<std::intptr_t>(h)))});
+  callByName(
+      "CZDELRESOURCE",
+      std::vector<Item>{Item(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(h)))});
 }
 
 }  // namespace cz::win
@@ -51,8 +52,8 @@ CZ_FUNCTION(CZDISPBEGIN) {
   HDC hMemDC = CreateCompatibleDC(hDC);
   HBITMAP hBitmap = CreateCompatibleBitmap(hDC, rc.right - rc.left, rc.bottom - rc.top);
   HGDIOBJ hOld = SelectObject(hMemDC, hBitmap);
-  return Item::array(
-      {handleItem(hWnd), handleItem(hDC), handleItem(hMemDC), handleItem(hBitmap), handleItem(hOld)});
+  return Item::array({handleItem(hWnd), handleItem(hDC), handleItem(hMemDC), handleItem(hBitmap),
+                      handleItem(hOld)});
 }
 
 // Copies the memory bitmap to the window's DC and frees it; answers that DC.

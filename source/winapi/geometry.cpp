@@ -115,9 +115,8 @@ CZ_FUNCTION(SETMINMAX) {
   auto* info = structureAt<MINMAXINFO>(f[1]);
   if (!info) return 0;
   const Item& values = f[2];
-  LONG* fields[] = {&info->ptMaxSize.x,      &info->ptMaxSize.y,
-                    &info->ptMaxPosition.x,  &info->ptMaxPosition.y,
-                    &info->ptMinTrackSize.x, &info->ptMinTrackSize.y,
+  LONG* fields[] = {&info->ptMaxSize.x,      &info->ptMaxSize.y,      &info->ptMaxPosition.x,
+                    &info->ptMaxPosition.y,  &info->ptMinTrackSize.x, &info->ptMinTrackSize.y,
                     &info->ptMaxTrackSize.x, &info->ptMaxTrackSize.y};
   for (std::size_t i = 0; i < std::size(fields); ++i)
     if (element(values, i + 1).isNumeric()) *fields[i] = element(values, i + 1).nl();

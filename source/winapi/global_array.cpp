@@ -13,7 +13,7 @@ struct Header {
 
 // The block locked for the length of one operation.
 class Locked {
-public:
+ public:
   explicit Locked(HGLOBAL h) : h_(h), p_(h ? static_cast<std::uint8_t*>(GlobalLock(h)) : nullptr) {}
   ~Locked() { unlock(); }
   Locked(const Locked&) = delete;
@@ -28,7 +28,7 @@ public:
     p_ = nullptr;
   }
 
-private:
+ private:
   HGLOBAL h_;
   std::uint8_t* p_;
 };

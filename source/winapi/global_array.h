@@ -25,7 +25,7 @@ unsigned GlobalArrayAdd(HGLOBAL h, const void* record);
 // records (0: to the end); the position of the first record for which it
 // answers true, 0 when none.
 using GlobalArrayVisit = bool (*)(void* record, void* context);
-unsigned GlobalArrayForEach(HGLOBAL h, GlobalArrayVisit visit, void* context,
-                            unsigned first = 0, unsigned limit = 0);
+unsigned GlobalArrayForEach(HGLOBAL h, GlobalArrayVisit visit, void* context, unsigned first = 0,
+                            unsigned limit = 0);
 
 }  // namespace cz::win

@@ -55,8 +55,8 @@ CZ_FUNCTION(GLOBALSIZE) {
 
 // GLOBALREALLOC(hMem, nBytes, nFlags); the tracked table is not updated.
 CZ_FUNCTION(GLOBALREALLOC) {
-  return win::handleItem(GlobalReAlloc(win::handle<HGLOBAL>(f[1]),
-                                       SIZE_T(std::uint32_t(f[2].nl())), UINT(f[3].nl())));
+  return win::handleItem(
+      GlobalReAlloc(win::handle<HGLOBAL>(f[1]), SIZE_T(std::uint32_t(f[2].nl())), UINT(f[3].nl())));
 }
 
 // The text and its terminating zero at the start of the block, cut to what

@@ -10,8 +10,9 @@ namespace {
 constexpr UINT tableFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 class Locked {
-public:
-  explicit Locked(HGLOBAL block) : block_(block), entries_(static_cast<std::uint32_t*>(GlobalLock(block))) {}
+ public:
+  explicit Locked(HGLOBAL block)
+      : block_(block), entries_(static_cast<std::uint32_t*>(GlobalLock(block))) {}
   ~Locked() {
     if (entries_) GlobalUnlock(block_);
   }
@@ -19,7 +20,7 @@ public:
   Locked& operator=(const Locked&) = delete;
   std::uint32_t* entries() const { return entries_; }
 
-private:
+ private:
   HGLOBAL block_;
   std::uint32_t* entries_;
 };

@@ -10,7 +10,7 @@
 namespace cz {
 
 class HandleTable {
-public:
+ public:
   static constexpr std::size_t growth = 16;  // entries at creation and per growth
 
   bool exists() const { return block_ != nullptr; }
@@ -38,7 +38,7 @@ public:
     block_ = nullptr;
   }
 
-private:
+ private:
   HGLOBAL block_ = nullptr;
 };
 

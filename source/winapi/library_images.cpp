@@ -13,13 +13,12 @@ namespace {
 
 using Rgb = std::uint32_t;  // 0xRRGGBB
 
-constexpr Rgb kBlack = 0x000000, kDarkGrey = 0x808080, kLightGrey = 0xC0C0C0,
-              kWhite = 0xFFFFFF;
+constexpr Rgb kBlack = 0x000000, kDarkGrey = 0x808080, kLightGrey = 0xC0C0C0, kWhite = 0xFFFFFF;
 
 // The 16 standard colours, in the order of the system's 16-colour palette.
 const std::vector<Rgb>& standardPalette() {
   static const std::vector<Rgb> colours = {
-      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, kLightGrey,
+      0x000000,  0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, kLightGrey,
       kDarkGrey, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, kWhite};
   return colours;
 }
@@ -88,25 +87,21 @@ std::string picture16(const std::array<std::string_view, H>& rows) {
 }
 
 // Brush patterns.
-const std::array<std::string_view, 8> kBorland = {
-    "W.W.W.W.", "........", "W.W.W.W.", "........",
-    "W.W.W.W.", "........", "W.W.W.W.", "........"};
-const std::array<std::string_view, 8> kBricks = {
-    "WWWWWWWW", "......D.", "......D.", "DDDDDDDD",
-    "WWWWWWWW", "..D.....", "..D.....", "DDDDDDDD"};
-const std::array<std::string_view, 8> kTiled = {
-    "WWWWWWWD", "W......D", "W......D", "W......D",
-    "W......D", "W......D", "W......D", "DDDDDDDD"};
-const std::array<std::string_view, 8> kTabs = {
-    "W.W.W.W.", ".W.W.W.W", "W.W.W.W.", ".W.W.W.W",
-    "W.W.W.W.", ".W.W.W.W", "W.W.W.W.", ".W.W.W.W"};
+const std::array<std::string_view, 8> kBorland = {"W.W.W.W.", "........", "W.W.W.W.", "........",
+                                                  "W.W.W.W.", "........", "W.W.W.W.", "........"};
+const std::array<std::string_view, 8> kBricks = {"WWWWWWWW", "......D.", "......D.", "DDDDDDDD",
+                                                 "WWWWWWWW", "..D.....", "..D.....", "DDDDDDDD"};
+const std::array<std::string_view, 8> kTiled = {"WWWWWWWD", "W......D", "W......D", "W......D",
+                                                "W......D", "W......D", "W......D", "DDDDDDDD"};
+const std::array<std::string_view, 8> kTabs = {"W.W.W.W.", ".W.W.W.W", "W.W.W.W.", ".W.W.W.W",
+                                               "W.W.W.W.", ".W.W.W.W", "W.W.W.W.", ".W.W.W.W"};
 
 // The emblem: a gold ring open to the right on a navy disc, white corners.
 std::string emblem() {
   std::vector<Rgb> palette(256);
   for (int i = 0; i < 256; ++i) palette[i] = Rgb(i) * 0x010101;  // grey ramp
-  palette[1] = 0x1F2F7F;                                          // navy
-  palette[2] = 0xE8B030;                                          // gold
+  palette[1] = 0x1F2F7F;                                         // navy
+  palette[2] = 0xE8B030;                                         // gold
   palette[255] = kWhite;
   return bmpImage(32, 32, 8, palette, [](int x, int y) -> std::uint32_t {
     int dx = 2 * x - 31, dy = 2 * y - 31;  // twice the distance from the centre
@@ -182,8 +177,8 @@ std::string treeGlyph(int n) {
 }  // namespace
 
 const std::string& brushPatternImage(int n) {
-  static const std::string images[] = {picture16(kBorland), picture16(kBricks),
-                                       picture16(kTiled), picture16(kTabs)};
+  static const std::string images[] = {picture16(kBorland), picture16(kBricks), picture16(kTiled),
+                                       picture16(kTabs)};
   return images[n - 1];
 }
 

@@ -176,8 +176,8 @@ CZ_NATIVE_ENTERS_WINDOWS(HILITEMENUITEM) {
 CZ_NATIVE_ENTERS_WINDOWS(TRACKPOPUP) {
   HMENU h = menuOf(f[1]);
   if (!live(h)) return false;
-  return TrackPopupMenu(h, flagsOf(f[2]), f[4].nl(), f[3].nl(), f[5].nl(), handle(f[6]),
-                        nullptr) != 0;
+  return TrackPopupMenu(h, flagsOf(f[2]), f[4].nl(), f[3].nl(), f[5].nl(), handle(f[6]), nullptr) !=
+         0;
 }
 
 CZ_NATIVE_ENTERS_WINDOWS(TRACKPOPUPEX) {

@@ -194,8 +194,11 @@ CZ_FUNCTION(MENUDRAW2007) {
   if (bar && !selected) {
     LONG right = R;
     switch (GetPixel(hDC, R + 2, T)) {
-      case 0xFFFEFE: case 0xFFFFFF: case 0xFFF8FF: case 0xF0F0EF: case 0xFFFEF5:
-        break;
+      case 0xFFFEFE:
+      case 0xFFFFFF:
+      case 0xFFF8FF:
+      case 0xF0F0EF:
+      case 0xFFFEF5: break;
       default: {
         RECT client{};
         GetClientRect(handle(f[5]), &client);

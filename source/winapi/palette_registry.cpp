@@ -65,7 +65,8 @@ CZ_FUNCTION(PALBMPNEW) {
   if (!r.records) r.records = GlobalArrayNew(sizeof(PaletteRecord), 8);
   PaletteRecord record{handle(f[1]), handle<HPALETTE>(f[3]), handle<HBITMAP>(f[2])};
   if (!record.hBitmap) return Item();
-  unsigned position = findRecord([&](const PaletteRecord& p) { return p.hBitmap == record.hBitmap; });
+  unsigned position =
+      findRecord([&](const PaletteRecord& p) { return p.hBitmap == record.hBitmap; });
   if (!position) position = findRecord([](const PaletteRecord& p) { return !p.hBitmap; });
   if (position)
     GlobalArraySet(r.records, position, &record);

@@ -62,7 +62,8 @@ HMODULE LoadLibraryOnce(const char* name) {
 void FreeAllLibraries() {
   LibraryRegistry& r = registry();
   if (r.modules.exists()) r.modules.releaseAll([](std::uint32_t h) { FreeLibrary(moduleOf(h)); });
-  if (r.names.exists()) r.names.releaseAll([](std::uint32_t atom) { GlobalDeleteAtom(ATOM(atom)); });
+  if (r.names.exists())
+    r.names.releaseAll([](std::uint32_t atom) { GlobalDeleteAtom(ATOM(atom)); });
 }
 
 // SETRESOURCES(xDll): a name loads that DLL once, a number is the module
@@ -85,8 +86,8 @@ CZ_FUNCTION(FREERESOURCES) {
 
 // FINDRESOURCE(hModule, cName, nType)
 CZ_FUNCTION(FINDRESOURCE) {
-  return win::handleItem(FindResourceA(win::handle<HMODULE>(f[1]), f[2].c_str(),
-                                       MAKEINTRESOURCEA(WORD(f[3].nl()))));
+  return win::handleItem(
+      FindResourceA(win::handle<HMODULE>(f[1]), f[2].c_str(), MAKEINTRESOURCEA(WORD(f[3].nl()))));
 }
 
 // An icon of that name in the resource module: its group (what an ICON

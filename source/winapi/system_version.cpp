@@ -33,8 +33,7 @@ CZ_FUNCTION(GETVERSION) {
   return Item::array({Item(static_cast<std::int64_t>(info.dwMajorVersion)),
                       Item(static_cast<std::int64_t>(info.dwMinorVersion)),
                       Item(static_cast<std::int64_t>(info.dwBuildNumber)),
-                      Item(static_cast<std::int64_t>(info.dwPlatformId)),
-                      Item(info.szCSDVersion)});
+                      Item(static_cast<std::int64_t>(info.dwPlatformId)), Item(info.szCSDVersion)});
 }
 
 CZ_FUNCTION(ALLOCCONSOLE) { return AllocConsole() != 0; }

@@ -127,8 +127,10 @@ CZ_FUNCTION(STRCAPFIRST) {
   std::string text = f[1].str();
   for (std::size_t i = 0; i < text.size(); ++i) {
     char& c = text[i];
-    if (i == 0 && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    else if (i > 0 && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (i == 0 && c >= 'a' && c <= 'z')
+      c = char(c - 'a' + 'A');
+    else if (i > 0 && c >= 'A' && c <= 'Z')
+      c = char(c - 'A' + 'a');
   }
   return text;
 }

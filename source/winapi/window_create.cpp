@@ -57,9 +57,8 @@ CZ_FUNCTION(GETCLASSINFO) {
   if (!GetClassInfoA(handle<HINSTANCE>(f[1]), f[2].c_str(), &wc)) return Item();
   const char* menu = wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName) ? wc.lpszMenuName : "";
   return Item::array({Item(static_cast<std::int64_t>(wc.style)), handleItem(wc.lpfnWndProc),
-                      wc.cbClsExtra, wc.cbWndExtra, handleItem(wc.hInstance),
-                      handleItem(wc.hIcon), handleItem(wc.hCursor),
-                      handleItem(wc.hbrBackground), menu, f[2].str()});
+                      wc.cbClsExtra, wc.cbWndExtra, handleItem(wc.hInstance), handleItem(wc.hIcon),
+                      handleItem(wc.hCursor), handleItem(wc.hbrBackground), menu, f[2].str()});
 }
 
 CZ_NATIVE_ENTERS_WINDOWS(DESTROYWINDOW) {

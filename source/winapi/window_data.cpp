@@ -23,12 +23,20 @@ namespace {
 // has.  Wine ends the program for some indices that name neither.
 bool classIndex(HWND hWnd, int index, int size) {
   switch (index) {
-    case GCL_MENUNAME: case GCL_HBRBACKGROUND: case GCL_HCURSOR: case GCL_HICON:
-    case GCL_HMODULE: case GCL_CBWNDEXTRA: case GCL_CBCLSEXTRA: case GCL_WNDPROC:
-    case GCL_STYLE: case GCW_ATOM: case GCL_HICONSM:
-      return true;
+    case GCL_MENUNAME:
+    case GCL_HBRBACKGROUND:
+    case GCL_HCURSOR:
+    case GCL_HICON:
+    case GCL_HMODULE:
+    case GCL_CBWNDEXTRA:
+    case GCL_CBCLSEXTRA:
+    case GCL_WNDPROC:
+    case GCL_STYLE:
+    case GCW_ATOM:
+    case GCL_HICONSM: return true;
     default:
-      return index >= 0 && std::int64_t(index) + size <= std::int64_t(GetClassLongA(hWnd, GCL_CBCLSEXTRA));
+      return index >= 0 &&
+             std::int64_t(index) + size <= std::int64_t(GetClassLongA(hWnd, GCL_CBCLSEXTRA));
   }
 }
 
@@ -60,13 +68,9 @@ CZ_FUNCTION(WNDHASSCROLLS) {
 
 CZ_FUNCTION(GETPARENT) { return handleItem(GetParent(handle(f[1]))); }
 
-CZ_NATIVE_ENTERS_WINDOWS(SETPARENT) {
-  return handleItem(SetParent(handle(f[1]), handle(f[2])));
-}
+CZ_NATIVE_ENTERS_WINDOWS(SETPARENT) { return handleItem(SetParent(handle(f[1]), handle(f[2]))); }
 
-CZ_FUNCTION(GETWINDOW) {
-  return handleItem(GetWindow(handle(f[1]), static_cast<UINT>(f[2].nl())));
-}
+CZ_FUNCTION(GETWINDOW) { return handleItem(GetWindow(handle(f[1]), static_cast<UINT>(f[2].nl()))); }
 
 CZ_FUNCTION(GETDESKTOPWINDOW) { return handleItem(GetDesktopWindow()); }
 

@@ -19,7 +19,7 @@ CZ_NATIVE_ENTERS_WINDOWS(SETWINDOWTEXT) {
   HWND hWnd = handle(f[1]);
   if (IsWindow(hWnd)) {
     SetWindowTextA(hWnd, f[2].c_str());
-    }
+  }
   return Item();
 }
 

@@ -49,13 +49,13 @@ LRESULT CALLBACK wndProcForwarder(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 // Exported for code outside the library that installs them itself: every
 // message goes to the object in slot 1 of the window table.
-extern "C" __declspec(dllexport) LRESULT CALLBACK __WndProc(HWND hWnd, UINT msg,
-                                                           WPARAM wParam, LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    __WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return guardCallback<LRESULT>(0, [&] { return wndProcCore(hWnd, msg, wParam, lParam, 1); });
 }
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK __DbgWndProc(HWND hWnd, UINT msg,
-                                                              WPARAM wParam, LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    __DbgWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcA(__WndProc, hWnd, msg, wParam, lParam);
 }
 
@@ -64,8 +64,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK __DbgWndProc(HWND hWnd, UINT m
 CZ_FUNCTION(XCHANGEPROC) {
   HWND hWnd = handle(f[1]);
   SetWindowLongPtrA(hWnd, GWLP_USERDATA, f[2].nl());
-  return handleItem(SetWindowLongPtrA(hWnd, GWLP_WNDPROC,
-                                      reinterpret_cast<LONG_PTR>(wndProcForwarder)));
+  return handleItem(
+      SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wndProcForwarder)));
 }
 
 CZ_FUNCTION(RESTPROC) {
@@ -81,18 +81,18 @@ CZ_NATIVE_ENTERS_WINDOWS(CALLWINDOWPROC) {
 }
 
 CZ_NATIVE_ENTERS_WINDOWS(DEFWINDOWPROC) {
-  LRESULT r = DefWindowProcA(handle(f[1]), static_cast<UINT>(f[2].nl()), wparam(f[3]),
-                             lparam(f[4]));
+  LRESULT r =
+      DefWindowProcA(handle(f[1]), static_cast<UINT>(f[2].nl()), wparam(f[3]), lparam(f[4]));
   return Item(static_cast<std::int32_t>(r));
 }
 
 // SETLIBWNDPROC(hWnd): the library's exported procedure in place.
 CZ_FUNCTION(SETLIBWNDPROC) {
-  return handleItem(SetWindowLongPtrA(handle(f[1]), GWLP_WNDPROC,
-                                      reinterpret_cast<LONG_PTR>(__WndProc)));
+  return handleItem(
+      SetWindowLongPtrA(handle(f[1]), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(__WndProc)));
 }
 
 CZ_FUNCTION(SETDEFWNDPROC) {
-  return handleItem(SetWindowLongPtrA(handle(f[1]), GWLP_WNDPROC,
-                                      reinterpret_cast<LONG_PTR>(DefWindowProcA)));
+  return handleItem(
+      SetWindowLongPtrA(handle(f[1]), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA)));
 }

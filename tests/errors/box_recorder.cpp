@@ -12,89 +12,74 @@ constexpr int kIconId = 0x0440;
 
 constexpr int kButtonIds[] = {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO};
 
-std::string textOf(HWND hwnd)
-{
-    char buffer[1024];
-    const int n = GetWindowTextA(hwnd, buffer, sizeof buffer);
-    return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+std::string textOf(HWND hwnd) {
+  char buffer[1024];
+  const int n = GetWindowTextA(hwnd, buffer, sizeof buffer);
+  return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
-BOOL CALLBACK appendStatic(HWND child, LPARAM out) noexcept
-{
-    char cls[32];
-    if (GetClassNameA(child, cls, sizeof cls) && lstrcmpiA(cls, "Static") == 0) {
-        const std::string line = textOf(child);
-        auto& text = *reinterpret_cast<std::string*>(out);
-        if (!line.empty())
-            text += (text.empty() ? "" : "\n") + line;
-    }
-    return TRUE;
+BOOL CALLBACK appendStatic(HWND child, LPARAM out) noexcept {
+  char cls[32];
+  if (GetClassNameA(child, cls, sizeof cls) && lstrcmpiA(cls, "Static") == 0) {
+    const std::string line = textOf(child);
+    auto& text = *reinterpret_cast<std::string*>(out);
+    if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
+  }
+  return TRUE;
 }
 
-} // namespace
+}  // namespace
 
-BoxRecorder::BoxRecorder() : hook_(SetWindowsHookExA(WH_CBT, &BoxRecorder::hook, nullptr, GetCurrentThreadId()))
-{
-    current = this;
+BoxRecorder::BoxRecorder()
+    : hook_(SetWindowsHookExA(WH_CBT, &BoxRecorder::hook, nullptr, GetCurrentThreadId())) {
+  current = this;
 }
 
-BoxRecorder::~BoxRecorder()
-{
-    UnhookWindowsHookEx(hook_);
-    current = nullptr;
+BoxRecorder::~BoxRecorder() {
+  UnhookWindowsHookEx(hook_);
+  current = nullptr;
 }
 
-LRESULT CALLBACK BoxRecorder::hook(int code, WPARAM wParam, LPARAM lParam) noexcept
-{
-    if (code == HCBT_ACTIVATE && current) {
-        const auto box = reinterpret_cast<HWND>(wParam);
-        char cls[16];
-        if (GetClassNameA(box, cls, sizeof cls) && lstrcmpA(cls, "#32770") == 0)
-            current->record(box);
-    }
-    if (code == HCBT_SETFOCUS && current)
-        current->focused(reinterpret_cast<HWND>(wParam));
-    return CallNextHookEx(nullptr, code, wParam, lParam);
+LRESULT CALLBACK BoxRecorder::hook(int code, WPARAM wParam, LPARAM lParam) noexcept {
+  if (code == HCBT_ACTIVATE && current) {
+    const auto box = reinterpret_cast<HWND>(wParam);
+    char cls[16];
+    if (GetClassNameA(box, cls, sizeof cls) && lstrcmpA(cls, "#32770") == 0) current->record(box);
+  }
+  if (code == HCBT_SETFOCUS && current) current->focused(reinterpret_cast<HWND>(wParam));
+  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void BoxRecorder::record(HWND box)
-{
-    if (std::find(seen_.begin(), seen_.end(), box) != seen_.end())
-        return;
-    seen_.push_back(box);
-    Box b;
-    b.caption = textOf(box);
-    EnumChildWindows(box, &appendStatic, reinterpret_cast<LPARAM>(&b.text));
-    b.owner = GetWindow(box, GW_OWNER);
-    if (auto focus = firstFocus_.find(box); focus != firstFocus_.end())
-        b.defaultId = focus->second;
-    for (int id : kButtonIds) {
-        HWND button = GetDlgItem(box, id);
-        const LONG style = button ? GetWindowLongA(button, GWL_STYLE) : 0;
-        if (!(style & WS_VISIBLE))
-            continue;
-        b.buttons.push_back(id);
-    }
-    if (HWND icon = GetDlgItem(box, kIconId))
-        b.icon = reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0));
-    boxes_.push_back(std::move(b));
+void BoxRecorder::record(HWND box) {
+  if (std::find(seen_.begin(), seen_.end(), box) != seen_.end()) return;
+  seen_.push_back(box);
+  Box b;
+  b.caption = textOf(box);
+  EnumChildWindows(box, &appendStatic, reinterpret_cast<LPARAM>(&b.text));
+  b.owner = GetWindow(box, GW_OWNER);
+  if (auto focus = firstFocus_.find(box); focus != firstFocus_.end()) b.defaultId = focus->second;
+  for (int id : kButtonIds) {
+    HWND button = GetDlgItem(box, id);
+    const LONG style = button ? GetWindowLongA(button, GWL_STYLE) : 0;
+    if (!(style & WS_VISIBLE)) continue;
+    b.buttons.push_back(id);
+  }
+  if (HWND icon = GetDlgItem(box, kIconId))
+    b.icon = reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0));
+  boxes_.push_back(std::move(b));
 }
 
 // A box sets the focus on its default button while it initialises, before
 // it is shown and activated.
-void BoxRecorder::focused(HWND control)
-{
-    const HWND box = GetParent(control);
-    if (box && firstFocus_.find(box) == firstFocus_.end())
-        firstFocus_[box] = GetDlgCtrlID(control);
-    for (size_t i = 0; i < seen_.size(); ++i)
-        if (seen_[i] == box && boxes_[i].defaultId == 0)
-            boxes_[i].defaultId = GetDlgCtrlID(control);
+void BoxRecorder::focused(HWND control) {
+  const HWND box = GetParent(control);
+  if (box && firstFocus_.find(box) == firstFocus_.end()) firstFocus_[box] = GetDlgCtrlID(control);
+  for (size_t i = 0; i < seen_.size(); ++i)
+    if (seen_[i] == box && boxes_[i].defaultId == 0) boxes_[i].defaultId = GetDlgCtrlID(control);
 }
 
-const char* buttonName(int id)
-{
-    switch (id) {
+const char* buttonName(int id) {
+  switch (id) {
     case IDOK: return "OK";
     case IDCANCEL: return "Cancel";
     case IDABORT: return "Abort";
@@ -103,7 +88,7 @@ const char* buttonName(int id)
     case IDYES: return "Yes";
     case IDNO: return "No";
     default: return "?";
-    }
+  }
 }
 
-} // namespace cz::test
+}  // namespace cz::test

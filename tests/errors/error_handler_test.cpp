@@ -24,104 +24,98 @@ namespace {
 
 // The library's error block for the life of a test.
 class LibraryErrorSystem {
-public:
-    LibraryErrorSystem() : previous_(errorBlock()) { call("ERRORSYS"_f); }
-    ~LibraryErrorSystem() { setErrorBlock(previous_); }
+ public:
+  LibraryErrorSystem() : previous_(errorBlock()) { call("ERRORSYS"_f); }
+  ~LibraryErrorSystem() { setErrorBlock(previous_); }
 
-private:
-    Item previous_;
+ private:
+  Item previous_;
 };
 
-Item raise(int genCode, int osCode, bool canRetry, bool canDefault)
-{
-    ErrorInfo e;
-    e.genCode = genCode;
-    e.osCode = osCode;
-    e.description = "Test failure";
-    e.canRetry = canRetry;
-    e.canDefault = canDefault;
-    return evalErrorBlock(retryableError(e));
+Item raise(int genCode, int osCode, bool canRetry, bool canDefault) {
+  ErrorInfo e;
+  e.genCode = genCode;
+  e.osCode = osCode;
+  e.description = "Test failure";
+  e.canRetry = canRetry;
+  e.canDefault = canDefault;
+  return evalErrorBlock(retryableError(e));
 }
 
-std::vector<std::string> buttonNames(const std::vector<int>& ids)
-{
-    std::vector<std::string> names;
-    for (int id : ids)
-        names.push_back(cz::test::buttonName(id));
-    return names;
+std::vector<std::string> buttonNames(const std::vector<int>& ids) {
+  std::vector<std::string> names;
+  for (int id : ids) names.push_back(cz::test::buttonName(id));
+  return names;
 }
 
-TEST(ErrorHandler, ErrorsSettledWithoutABox)
-{
-    LibraryErrorSystem library;
-    BoxRecorder boxes;
-    DialogAnswerer answerer(IDOK);
+TEST(ErrorHandler, ErrorsSettledWithoutABox) {
+  LibraryErrorSystem library;
+  BoxRecorder boxes;
+  DialogAnswerer answerer(IDOK);
 
-    EXPECT_TRUE(same(Item(10) / Item(0), Item(0)));
-    EXPECT_TRUE(same(Item(7.5) % Item(0), Item(0)));
+  EXPECT_TRUE(same(Item(10) / Item(0), Item(0)));
+  EXPECT_TRUE(same(Item(7.5) % Item(0), Item(0)));
 
-    struct Case {
-        int genCode, osCode;
-    } network[] = {{EG_OPEN, 32}, {EG_OPEN, 5}, {EG_APPENDLOCK, 0}};
-    for (const Case& c : network) {
-        SCOPED_TRACE(c.genCode * 100 + c.osCode);
-        call("NETERR"_f, false);
-        Item answer = raise(c.genCode, c.osCode, false, true);
-        EXPECT_TRUE(answer.isLogical() && !answer.log());
-        EXPECT_TRUE(call("NETERR"_f).log());
-    }
-    EXPECT_TRUE(boxes.boxes().empty());
-}
-
-TEST(ErrorHandler, ATableThatAnotherHoldsExclusivelyFailsQuietly)
-{
-    LibraryErrorSystem library;
-    BoxRecorder boxes;
-    DialogAnswerer answerer(IDOK);
-    const char* path = "held.dbf";
-    std::remove(path);
-    ASSERT_TRUE(call("DBCREATE"_f, path, Item::array({Item::array({"NAME", "C", 10, 0})})).log());
-    ASSERT_TRUE(call("DBUSEAREA"_f, true, Item(), path, "HOLDER", false).log());  // exclusive
-
-    EXPECT_FALSE(call("DBUSEAREA"_f, true, Item(), path, "SECOND", true).log());
+  struct Case {
+    int genCode, osCode;
+  } network[] = {{EG_OPEN, 32}, {EG_OPEN, 5}, {EG_APPENDLOCK, 0}};
+  for (const Case& c : network) {
+    SCOPED_TRACE(c.genCode * 100 + c.osCode);
+    call("NETERR"_f, false);
+    Item answer = raise(c.genCode, c.osCode, false, true);
+    EXPECT_TRUE(answer.isLogical() && !answer.log());
     EXPECT_TRUE(call("NETERR"_f).log());
-    EXPECT_TRUE(boxes.boxes().empty());
+  }
+  EXPECT_TRUE(boxes.boxes().empty());
+}
 
-    call("DBCLOSEALL"_f);
-    std::remove(path);
+TEST(ErrorHandler, ATableThatAnotherHoldsExclusivelyFailsQuietly) {
+  LibraryErrorSystem library;
+  BoxRecorder boxes;
+  DialogAnswerer answerer(IDOK);
+  const char* path = "held.dbf";
+  std::remove(path);
+  ASSERT_TRUE(call("DBCREATE"_f, path, Item::array({Item::array({"NAME", "C", 10, 0})})).log());
+  ASSERT_TRUE(call("DBUSEAREA"_f, true, Item(), path, "HOLDER", false).log());  // exclusive
+
+  EXPECT_FALSE(call("DBUSEAREA"_f, true, Item(), path, "SECOND", true).log());
+  EXPECT_TRUE(call("NETERR"_f).log());
+  EXPECT_TRUE(boxes.boxes().empty());
+
+  call("DBCLOSEALL"_f);
+  std::remove(path);
 }
 
 // Errors that are not settled go to the box; its answers that keep the
 // program going.  (Quit, Retry with no loop running and closing the box end
 // it: see the program cases below.)
-TEST(ErrorHandler, TheBoxOffersTheChoicesThatTheErrorAllows)
-{
-    struct Case {
-        const char* name;
-        int genCode, osCode;
-        bool canRetry, canDefault;
-        int answerId;
-        std::vector<std::string> buttons;
-    } cases[] = {
-        {"default only", EG_OPEN, 2, false, true, IDOK, {"OK", "Cancel"}},
-        {"retry and default", 0, 0, true, true, IDIGNORE, {"Abort", "Retry", "Ignore"}},
-    };
-    LibraryErrorSystem library;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        call("NETERR"_f, false);
-        BoxRecorder boxes;
-        DialogAnswerer answerer(c.answerId);
-        Item answer = raise(c.genCode, c.osCode, c.canRetry, c.canDefault);
-        EXPECT_TRUE(answer.isLogical() && !answer.log()) << answer.valType();
-        EXPECT_FALSE(call("NETERR"_f).log());
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        const BoxRecorder::Box& box = boxes.boxes()[0];
-        EXPECT_EQ(box.caption, "Corvane for Harbour");
-        EXPECT_EQ(box.text, std::string("Error BASE/0  Test failure"));
-        EXPECT_EQ(buttonNames(box.buttons), c.buttons);
-        EXPECT_EQ(box.icon, LoadIcon(nullptr, IDI_ERROR));
-    }
+TEST(ErrorHandler, TheBoxOffersTheChoicesThatTheErrorAllows) {
+  struct Case {
+    const char* name;
+    int genCode, osCode;
+    bool canRetry, canDefault;
+    int answerId;
+    std::vector<std::string> buttons;
+  } cases[] = {
+      {"default only", EG_OPEN, 2, false, true, IDOK, {"OK", "Cancel"}},
+      {"retry and default", 0, 0, true, true, IDIGNORE, {"Abort", "Retry", "Ignore"}},
+  };
+  LibraryErrorSystem library;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    call("NETERR"_f, false);
+    BoxRecorder boxes;
+    DialogAnswerer answerer(c.answerId);
+    Item answer = raise(c.genCode, c.osCode, c.canRetry, c.canDefault);
+    EXPECT_TRUE(answer.isLogical() && !answer.log()) << answer.valType();
+    EXPECT_FALSE(call("NETERR"_f).log());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const BoxRecorder::Box& box = boxes.boxes()[0];
+    EXPECT_EQ(box.caption, "Corvane for Harbour");
+    EXPECT_EQ(box.text, std::string("Error BASE/0  Test failure"));
+    EXPECT_EQ(buttonNames(box.buttons), c.buttons);
+    EXPECT_EQ(box.icon, LoadIcon(nullptr, IDI_ERROR));
+  }
 }
 
 // While the box is open, its message loop runs the program's callbacks; the
@@ -130,121 +124,109 @@ TEST(ErrorHandler, TheBoxOffersTheChoicesThatTheErrorAllows)
 HWND stackWindow = nullptr;
 Item stackSeen;
 
-LRESULT CALLBACK stackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_APP)
-        return guardCallback(LRESULT(0), [] {
-            call("TEST_RECORDSTACK"_f);
-            return LRESULT(0);
-        });
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+LRESULT CALLBACK stackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_APP)
+    return guardCallback(LRESULT(0), [] {
+      call("TEST_RECORDSTACK"_f);
+      return LRESULT(0);
+    });
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-CZ_FUNCTION(TEST_RECORDSTACK)
-{
-    stackSeen = Item::array();
-    for (int level = 0; level <= 4; ++level)
-        stackSeen.push(call("PROCNAME"_f, level));
-    return Item();
+CZ_FUNCTION(TEST_RECORDSTACK) {
+  stackSeen = Item::array();
+  for (int level = 0; level <= 4; ++level) stackSeen.push(call("PROCNAME"_f, level));
+  return Item();
 }
 
-CZ_FUNCTION(TEST_RAISER)
-{
-    return raise(EG_OPEN, 2, false, true);
-}
+CZ_FUNCTION(TEST_RAISER) { return raise(EG_OPEN, 2, false, true); }
 
-TEST(ErrorHandler, TheHandlerAndItsBoxAreOnTheStackOfCallbacksRunByTheBox)
-{
-    LibraryErrorSystem library;
-    DialogAnswerer answerer(IDOK);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = stackProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ErrorHandlerStackWindow";
-    RegisterClassA(&wc);
-    stackWindow = CreateWindowA(wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
-                                nullptr);
-    PostMessageA(stackWindow, WM_APP, 0, 0);  // dispatched by the box's loop
-    call("TEST_RAISER"_f);
-    DestroyWindow(stackWindow);
-    ASSERT_TRUE(stackSeen.isArray());
-    std::vector<std::string> names;
-    for (std::size_t i = 1; i <= stackSeen.len(); ++i)
-        names.push_back(stackSeen[i].str());
-    EXPECT_EQ(names, (std::vector<std::string>{"TEST_RECORDSTACK", "MESSAGEBOX", "ERRORDIALOG", "(b)ERRORSYS",
-                                               "TEST_RAISER"}));
-    stackSeen = Item();
+TEST(ErrorHandler, TheHandlerAndItsBoxAreOnTheStackOfCallbacksRunByTheBox) {
+  LibraryErrorSystem library;
+  DialogAnswerer answerer(IDOK);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = stackProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ErrorHandlerStackWindow";
+  RegisterClassA(&wc);
+  stackWindow = CreateWindowA(wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                              wc.hInstance, nullptr);
+  PostMessageA(stackWindow, WM_APP, 0, 0);  // dispatched by the box's loop
+  call("TEST_RAISER"_f);
+  DestroyWindow(stackWindow);
+  ASSERT_TRUE(stackSeen.isArray());
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i <= stackSeen.len(); ++i) names.push_back(stackSeen[i].str());
+  EXPECT_EQ(names, (std::vector<std::string>{"TEST_RECORDSTACK", "MESSAGEBOX", "ERRORDIALOG",
+                                             "(b)ERRORSYS", "TEST_RAISER"}));
+  stackSeen = Item();
 }
 
 // errors_app.exe: its exit code and log.
 struct AppRun {
-    int exitCode;
-    std::vector<std::string> log;
+  int exitCode;
+  std::vector<std::string> log;
 };
 
-AppRun runApp(const std::vector<std::string>& args)
-{
-    std::remove("errors_app.log");
-    std::vector<const char*> argv = {"errors_app.exe"};
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    AppRun run{int(_spawnv(_P_WAIT, "errors_app.exe", argv.data())), {}};
-    std::ifstream in("errors_app.log");
-    for (std::string line; std::getline(in, line);)
-        run.log.push_back(line);
-    return run;
+AppRun runApp(const std::vector<std::string>& args) {
+  std::remove("errors_app.log");
+  std::vector<const char*> argv = {"errors_app.exe"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  AppRun run{int(_spawnv(_P_WAIT, "errors_app.exe", argv.data())), {}};
+  std::ifstream in("errors_app.log");
+  for (std::string line; std::getline(in, line);) run.log.push_back(line);
+  return run;
 }
 
-std::string box(const std::string& text, const std::string& buttons)
-{
-    return "box Corvane for Harbour|" + text + "|" + buttons;
+std::string box(const std::string& text, const std::string& buttons) {
+  return "box Corvane for Harbour|" + text + "|" + buttons;
 }
 
-TEST(ErrorHandlerProgram, HowTheProgramGoesOnOrEnds)
-{
-    const std::string failure = "Error BASE/0  Test failure";
-    const std::string ok = std::to_string(IDOK), cancel = std::to_string(IDCANCEL);
-    const std::string abort = std::to_string(IDABORT), retry = std::to_string(IDRETRY);
-    const std::string ignore = std::to_string(IDIGNORE);
-    struct Case {
-        std::vector<std::string> args;
-        int exitCode;
-        std::vector<std::string> log;
-    } cases[] = {
-        // The library's block is in place before the INIT procedures run.
-        {{"init"},
-         1,
-         {"INIT error block B", box("Error Corvane/1  Non defined Id: No:    101", "OK"), "exit 1"}},
-        {{"zerodiv"}, 0, {"10 / 0 = 0", "exit 0"}},
-        {{"answer", "0", "0", "0", ok}, 1, {box(failure, "OK"), "exit 1"}},
-        {{"answer", "0", "0", "1", ok}, 0, {"answer default", box(failure, "OK Cancel"), "exit 0"}},
-        {{"answer", "0", "0", "1", cancel}, 1, {box(failure, "OK Cancel"), "exit 1"}},
-        // Retry with no message loop or modal dialog running has nothing to go back to.
-        {{"answer", "0", "1", "0", retry}, 1, {box(failure, "Cancel Retry"), "exit 1"}},
-        {{"answer", "0", "1", "0", cancel}, 1, {box(failure, "Cancel Retry"), "exit 1"}},
-        // While WINRUN runs, Retry goes back to the loop.
-        {{"loop"}, 0, {"answer retry", box(failure, "Cancel Retry"), "exit 0"}},
-        {{"answer", "0", "1", "1", abort}, 1, {box(failure, "Abort Retry Ignore"), "exit 1"}},
-        {{"answer", "0", "1", "1", ignore}, 0, {"answer default", box(failure, "Abort Retry Ignore"), "exit 0"}},
-        {{"answer", "40", "0", "1", ok}, 0, {"answer default", "exit 0"}},
-        {{"answer", "40", "0", "0", ok}, 1, {box(failure, "OK"), "exit 1"}},
-        // An error raised while the handler's box is open ends the program
-        // without a second box.
-        {{"nested"},
-         1,
-         {"raising inside the box", box("Error Corvane/6  Cannot create window or control: outer", "OK"),
-          "exit 1"}},
-    };
-    for (const Case& c : cases) {
-        std::string trace;
-        for (const std::string& a : c.args)
-            trace += a + " ";
-        SCOPED_TRACE(trace);
-        AppRun run = runApp(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.log, c.log);
-    }
+TEST(ErrorHandlerProgram, HowTheProgramGoesOnOrEnds) {
+  const std::string failure = "Error BASE/0  Test failure";
+  const std::string ok = std::to_string(IDOK), cancel = std::to_string(IDCANCEL);
+  const std::string abort = std::to_string(IDABORT), retry = std::to_string(IDRETRY);
+  const std::string ignore = std::to_string(IDIGNORE);
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::string> log;
+  } cases[] = {
+      // The library's block is in place before the INIT procedures run.
+      {{"init"},
+       1,
+       {"INIT error block B", box("Error Corvane/1  Non defined Id: No:    101", "OK"), "exit 1"}},
+      {{"zerodiv"}, 0, {"10 / 0 = 0", "exit 0"}},
+      {{"answer", "0", "0", "0", ok}, 1, {box(failure, "OK"), "exit 1"}},
+      {{"answer", "0", "0", "1", ok}, 0, {"answer default", box(failure, "OK Cancel"), "exit 0"}},
+      {{"answer", "0", "0", "1", cancel}, 1, {box(failure, "OK Cancel"), "exit 1"}},
+      // Retry with no message loop or modal dialog running has nothing to go back to.
+      {{"answer", "0", "1", "0", retry}, 1, {box(failure, "Cancel Retry"), "exit 1"}},
+      {{"answer", "0", "1", "0", cancel}, 1, {box(failure, "Cancel Retry"), "exit 1"}},
+      // While WINRUN runs, Retry goes back to the loop.
+      {{"loop"}, 0, {"answer retry", box(failure, "Cancel Retry"), "exit 0"}},
+      {{"answer", "0", "1", "1", abort}, 1, {box(failure, "Abort Retry Ignore"), "exit 1"}},
+      {{"answer", "0", "1", "1", ignore},
+       0,
+       {"answer default", box(failure, "Abort Retry Ignore"), "exit 0"}},
+      {{"answer", "40", "0", "1", ok}, 0, {"answer default", "exit 0"}},
+      {{"answer", "40", "0", "0", ok}, 1, {box(failure, "OK"), "exit 1"}},
+      // An error raised while the handler's box is open ends the program
+      // without a second box.
+      {{"nested"},
+       1,
+       {"raising inside the box",
+        box("Error Corvane/6  Cannot create window or control: outer", "OK"), "exit 1"}},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += a + " ";
+    SCOPED_TRACE(trace);
+    AppRun run = runApp(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.log, c.log);
+  }
 }
 
-} // namespace
+}  // namespace

@@ -27,132 +27,117 @@ using cz::test::DialogAnswerer;
 
 namespace {
 
-void logLine(const std::string& text)
-{
-    if (FILE* f = std::fopen("errors_app.log", "a")) {
-        std::fprintf(f, "%s\n", text.c_str());
-        std::fclose(f);
-    }
+void logLine(const std::string& text) {
+  if (FILE* f = std::fopen("errors_app.log", "a")) {
+    std::fprintf(f, "%s\n", text.c_str());
+    std::fclose(f);
+  }
 }
 
-std::string argument(int n)
-{
-    return n < __argc ? __argv[n] : "";
-}
+std::string argument(int n) { return n < __argc ? __argv[n] : ""; }
 
 std::unique_ptr<BoxRecorder> recorder;
 std::unique_ptr<DialogAnswerer> answerer;
 
-void answerBoxesWith(int id)
-{
-    recorder = std::make_unique<BoxRecorder>();
-    answerer = std::make_unique<DialogAnswerer>(id);
+void answerBoxesWith(int id) {
+  recorder = std::make_unique<BoxRecorder>();
+  answerer = std::make_unique<DialogAnswerer>(id);
 }
 
 // A window whose WM_APP raises an error, and whose WM_APP + 1 raises a
 // retryable one.
 constexpr UINT kRaise = WM_APP, kRaiseRetryable = WM_APP + 1;
 
-LRESULT CALLBACK appProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == kRaise || msg == kRaiseRetryable)
-        return guardCallback(LRESULT(0), [msg] {
-            call(msg == kRaise ? "RAISEINBOX"_f : "RETRYINLOOP"_f);
-            return LRESULT(0);
-        });
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+LRESULT CALLBACK appProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kRaise || msg == kRaiseRetryable)
+    return guardCallback(LRESULT(0), [msg] {
+      call(msg == kRaise ? "RAISEINBOX"_f : "RETRYINLOOP"_f);
+      return LRESULT(0);
+    });
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-HWND appWindow()
-{
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = appProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ErrorsAppWindow";
-    RegisterClassA(&wc);
-    return CreateWindowA("ErrorsAppWindow", "errors_app", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                         wc.hInstance, nullptr);
+HWND appWindow() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = appProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ErrorsAppWindow";
+  RegisterClassA(&wc);
+  return CreateWindowA("ErrorsAppWindow", "errors_app", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                       nullptr, nullptr, wc.hInstance, nullptr);
 }
 
 // kRaise is posted before the handler's box opens, so the box's own message
 // loop dispatches it while the box is up.
-void raiseWhileTheBoxIsOpen()
-{
-    answerBoxesWith(IDOK);
-    PostMessageA(appWindow(), kRaise, 0, 0);
-    evalErrorBlock(call("_CZGENERROR"_f, 6, "outer"));
+void raiseWhileTheBoxIsOpen() {
+  answerBoxesWith(IDOK);
+  PostMessageA(appWindow(), kRaise, 0, 0);
+  evalErrorBlock(call("_CZGENERROR"_f, 6, "outer"));
 }
 
-void raiseWhileTheLoopRuns()
-{
-    answerBoxesWith(IDRETRY);
-    PostMessageA(appWindow(), kRaiseRetryable, 0, 0);
-    call("WINRUN"_f);
+void raiseWhileTheLoopRuns() {
+  answerBoxesWith(IDRETRY);
+  PostMessageA(appWindow(), kRaiseRetryable, 0, 0);
+  call("WINRUN"_f);
 }
 
-} // namespace
+}  // namespace
 
-CZ_FUNCTION(RAISEINBOX)
-{
-    logLine("raising inside the box");
-    return Item(1) + Item("x");
+CZ_FUNCTION(RAISEINBOX) {
+  logLine("raising inside the box");
+  return Item(1) + Item("x");
 }
 
 // Raises once; a retry ends the loop.
-CZ_FUNCTION(RETRYINLOOP)
-{
-    ErrorInfo e;
-    e.description = "Test failure";
-    e.canRetry = true;
-    logLine(raiseRetry(retryableError(e)) ? "answer retry" : "answer default");
-    PostQuitMessage(0);
-    return Item();
+CZ_FUNCTION(RETRYINLOOP) {
+  ErrorInfo e;
+  e.description = "Test failure";
+  e.canRetry = true;
+  logLine(raiseRetry(retryableError(e)) ? "answer retry" : "answer default");
+  PostQuitMessage(0);
+  return Item();
 }
 
-CZ_INIT_PROCEDURE(ERRORSAPPINIT)
-{
-    if (argument(1) != "init")
-        return Item();
+CZ_INIT_PROCEDURE(ERRORSAPPINIT) {
+  if (argument(1) != "init") return Item();
+  answerBoxesWith(IDOK);
+  logLine(std::string("INIT error block ") + errorBlock().valType());
+  evalErrorBlock(call("_CZGENERROR"_f, 1, "No:    101"));
+  logLine("INIT goes on");
+  return Item();
+}
+
+CZ_EXIT_PROCEDURE(ERRORSAPPEXIT) {
+  if (recorder) {
+    for (const BoxRecorder::Box& b : recorder->boxes()) {
+      std::string buttons;
+      for (int id : b.buttons)
+        buttons += std::string(buttons.empty() ? "" : " ") + cz::test::buttonName(id);
+      logLine("box " + b.caption + "|" + b.text + "|" + buttons);
+    }
+  }
+  logLine("exit " + std::to_string(errorLevel()));
+  return Item();
+}
+
+CZ_FUNCTION(MAIN) {
+  const std::string mode = argument(1);
+  if (mode == "zerodiv") {
     answerBoxesWith(IDOK);
-    logLine(std::string("INIT error block ") + errorBlock().valType());
-    evalErrorBlock(call("_CZGENERROR"_f, 1, "No:    101"));
-    logLine("INIT goes on");
-    return Item();
-}
-
-CZ_EXIT_PROCEDURE(ERRORSAPPEXIT)
-{
-    if (recorder) {
-        for (const BoxRecorder::Box& b : recorder->boxes()) {
-            std::string buttons;
-            for (int id : b.buttons)
-                buttons += std::string(buttons.empty() ? "" : " ") + cz::test::buttonName(id);
-            logLine("box " + b.caption + "|" + b.text + "|" + buttons);
-        }
-    }
-    logLine("exit " + std::to_string(errorLevel()));
-    return Item();
-}
-
-CZ_FUNCTION(MAIN)
-{
-    const std::string mode = argument(1);
-    if (mode == "zerodiv") {
-        answerBoxesWith(IDOK);
-        logLine("10 / 0 = " + call("CVALTOCHAR"_f, Item(10) / Item(0)).str());
-    } else if (mode == "answer") {
-        answerBoxesWith(std::stoi(argument(5)));
-        ErrorInfo e;
-        e.genCode = std::stoi(argument(2));
-        e.description = "Test failure";
-        e.canRetry = argument(3) == "1";
-        e.canDefault = argument(4) == "1";
-        logLine(raiseRetry(retryableError(e)) ? "answer retry" : "answer default");
-    } else if (mode == "nested") {
-        raiseWhileTheBoxIsOpen();
-        logLine("after the box");
-    } else if (mode == "loop") {
-        raiseWhileTheLoopRuns();
-    }
-    return Item();
+    logLine("10 / 0 = " + call("CVALTOCHAR"_f, Item(10) / Item(0)).str());
+  } else if (mode == "answer") {
+    answerBoxesWith(std::stoi(argument(5)));
+    ErrorInfo e;
+    e.genCode = std::stoi(argument(2));
+    e.description = "Test failure";
+    e.canRetry = argument(3) == "1";
+    e.canDefault = argument(4) == "1";
+    logLine(raiseRetry(retryableError(e)) ? "answer retry" : "answer default");
+  } else if (mode == "nested") {
+    raiseWhileTheBoxIsOpen();
+    logLine("after the box");
+  } else if (mode == "loop") {
+    raiseWhileTheLoopRuns();
+  }
+  return Item();
 }

@@ -18,7 +18,8 @@ int timesListed(const char* type, const cz::Item& handle) {
   const std::string listing = graphics::trackerListing();
   const std::string entry = std::string(type) + "," + std::to_string(handle.nl()) + ",";
   int n = 0;
-  for (std::size_t at = listing.find(entry); at != std::string::npos; at = listing.find(entry, at + 1))
+  for (std::size_t at = listing.find(entry); at != std::string::npos;
+       at = listing.find(entry, at + 1))
     ++n;
   return n;
 }

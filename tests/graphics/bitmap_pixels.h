@@ -39,7 +39,7 @@ std::vector<std::uint32_t> bitmapPixels(HBITMAP h, int width, int height);
 
 // A 32-bit memory surface that drawing natives paint on, then read back.
 class Surface {
-public:
+ public:
   Surface(int width, int height, std::uint32_t fill = 0x000000);
   ~Surface();
   Surface(const Surface&) = delete;
@@ -47,7 +47,7 @@ public:
   HDC dc() const { return dc_; }
   std::uint32_t at(int x, int y) const;
 
-private:
+ private:
   int width_, height_;
   HDC dc_;
   HBITMAP bitmap_;

@@ -224,7 +224,8 @@ TEST(DibDraw, StretchesToTheGivenSize) {
   Surface surface(20, 12, 0xFFFFFF);
   EXPECT_TRUE(native("DIBDRAW", {itemOf(surface.dc()), hDib, 0, 0, 0, 14, 10}).log());
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 14; ++x) ASSERT_EQ(surface.at(x, y), want[(y / 2) * 7 + x / 2]) << x << "," << y;
+    for (int x = 0; x < 14; ++x)
+      ASSERT_EQ(surface.at(x, y), want[(y / 2) * 7 + x / 2]) << x << "," << y;
   EXPECT_EQ(surface.at(14, 0), 0xFFFFFFu);
   native("GLOBALFREE", {hDib});
 }
@@ -332,11 +333,12 @@ TEST(BitmapHandles, CreateDibitmapPassesItsArgumentsThrough) {
   const std::uint32_t bits[2] = {0x00123456, 0x00ABCDEF};
   HDC screen = GetDC(nullptr);
   const std::string before = trackerListing();
-  Item h = native("CREATEDIBITMAP", {itemOf(screen), itemOf(&info.bmiHeader), CBM_INIT, itemOf(bits),
-                                     itemOf(&info), DIB_RGB_COLORS});
+  Item h = native("CREATEDIBITMAP", {itemOf(screen), itemOf(&info.bmiHeader), CBM_INIT,
+                                     itemOf(bits), itemOf(&info), DIB_RGB_COLORS});
   ReleaseDC(nullptr, screen);
   ASSERT_NE(h.nl(), 0);
-  EXPECT_EQ(bitmapPixels(handleOf<HBITMAP>(h), 2, 1), (std::vector<std::uint32_t>{0x123456, 0xABCDEF}));
+  EXPECT_EQ(bitmapPixels(handleOf<HBITMAP>(h), 2, 1),
+            (std::vector<std::uint32_t>{0x123456, 0xABCDEF}));
   EXPECT_EQ(trackerListing(), before) << "not reported";
   DeleteObject(handleOf<HBITMAP>(h));
 }

@@ -85,7 +85,8 @@ TEST(BuiltInImages, EmblemMessageBarAndMenuCheck) {
   const std::pair<int, std::uint32_t> rows[] = {
       {0, W}, {1, 0xE3EFFF}, {9, 0xC5DEFF}, {10, 0xADD1FF}, {22, 0xBFDAFF}};
   for (auto [y, colour] : rows) EXPECT_EQ(b.at(0, y), colour) << "row " << y + 1;
-  for (int y = 2; y < 9; ++y) EXPECT_LT(b.at(0, y) & 0xFF00, b.at(0, y - 1) & 0xFF00) << "darker down";
+  for (int y = 2; y < 9; ++y)
+    EXPECT_LT(b.at(0, y) & 0xFF00, b.at(0, y - 1) & 0xFF00) << "darker down";
   for (int y = 0; y < 23; ++y)
     for (int x = 1; x < 26; ++x) ASSERT_EQ(b.at(x, y), b.at(0, y)) << "every column alike";
   release(bar);
@@ -111,9 +112,8 @@ TEST(BuiltInImages, TreeGlyphs) {
   // Pixels: (7,0) line above, (7,14) line below, (15,8) branch, (3,4) and
   // (11,12) the box edges, (7,6) the plus's upright bar.
   const Case cases[] = {
-      {1, K, K, L, L, L, K}, {2, K, K, K, L, L, K}, {3, K, L, K, L, L, K},
-      {4, K, K, K, W, D, K}, {5, K, K, K, D, W, L}, {6, K, L, K, W, D, K},
-      {7, K, L, K, D, W, L},
+      {1, K, K, L, L, L, K}, {2, K, K, K, L, L, K}, {3, K, L, K, L, L, K}, {4, K, K, K, W, D, K},
+      {5, K, K, K, D, W, L}, {6, K, L, K, W, D, K}, {7, K, L, K, D, W, L},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
@@ -144,7 +144,8 @@ TEST(BuiltInImages, APatternBrushRepeatsItsPattern) {
   RECT all{0, 0, 20, 12};
   FillRect(surface.dc(), &all, handleOf<HBRUSH>(brush[TBrushData::hBrush]));
   for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 20; ++x) ASSERT_EQ(surface.at(x, y), bricks.at(x % 8, y % 8)) << x << "," << y;
+    for (int x = 0; x < 20; ++x)
+      ASSERT_EQ(surface.at(x, y), bricks.at(x % 8, y % 8)) << x << "," << y;
   brush.send("End"_m);
   EXPECT_EQ(timesListed("BMP", hBitmap), 0) << "the brush's bitmap went with it";
   release(pattern);

@@ -56,11 +56,11 @@ TEST(CursorNames, SystemNamesByPrefixBuiltInsExactly) {
     LPCSTR id;
   };
   const Case cases[] = {
-      {"ARROW", IDC_ARROW},       {"ibeam", IDC_IBEAM},       {"WAIT", IDC_WAIT},
-      {"CROSS", IDC_CROSS},       {"UPARROW", IDC_UPARROW},   {"SIZE", IDC_SIZEALL},
-      {"ICON", IDC_ICON},         {"SIZENWSE", IDC_SIZENWSE}, {"SizeNesw", IDC_SIZENESW},
-      {"SIZEWE", IDC_SIZEWE},     {"SIZENS", IDC_SIZENS},     {"SIZEN", IDC_SIZENWSE},
-      {"AR", IDC_ARROW},          {"hand", IDC_HAND},
+      {"ARROW", IDC_ARROW},   {"ibeam", IDC_IBEAM},       {"WAIT", IDC_WAIT},
+      {"CROSS", IDC_CROSS},   {"UPARROW", IDC_UPARROW},   {"SIZE", IDC_SIZEALL},
+      {"ICON", IDC_ICON},     {"SIZENWSE", IDC_SIZENWSE}, {"SizeNesw", IDC_SIZENESW},
+      {"SIZEWE", IDC_SIZEWE}, {"SIZENS", IDC_SIZENS},     {"SIZEN", IDC_SIZENWSE},
+      {"AR", IDC_ARROW},      {"hand", IDC_HAND},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,8 +122,8 @@ TEST(CursorSetters, WaitAnswersNilTheOthersThePreviousCursor) {
     const char* native;
     LPCSTR id;
   };
-  const Case cases[] = {{"CURSORARROW", IDC_ARROW}, {"CURSORIBEAM", IDC_IBEAM},
-                        {"CURSORNO", IDC_NO},       {"CURSORSIZEWE", IDC_SIZEWE},
+  const Case cases[] = {{"CURSORARROW", IDC_ARROW},   {"CURSORIBEAM", IDC_IBEAM},
+                        {"CURSORNO", IDC_NO},         {"CURSORSIZEWE", IDC_SIZEWE},
                         {"CURSORSIZENS", IDC_SIZENS}, {"CURSORSIZE", IDC_SIZEALL}};
   HCURSOR previous = GetCursor();
   for (const Case& c : cases) {
@@ -236,16 +236,16 @@ TEST(BmpCursor, BitsFollowTheColourLists) {
   const Case cases[] = {
       {"equality", false, list({long(RGB(255, 0, 0))}), list({long(RGB(0, 255, 0))}),
        list({long(RGB(0, 0, 255))}), "KWI     ", "        "},
-      {"first list wins", false, list({long(RGB(0, 255, 0))}), list({long(RGB(0, 255, 0))}),
-       Item(), " K      ", "        "},
+      {"first list wins", false, list({long(RGB(0, 255, 0))}), list({long(RGB(0, 255, 0))}), Item(),
+       " K      ", "        "},
       {"range of the first two, both ends", true, list({16, 48}), list({long(RGB(128, 128, 128))}),
        Item(), "   W    ", "KKK     "},
       {"at most sixteen entries", false, seventeen, Item(), Item(), "        ", "        "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Item cursor = native("CREATEBMPCURSOR",
-                         {h, 0, 2, 1, c.range, c.black, c.white, Item::array(), c.invert});
+    Item cursor =
+        native("CREATEBMPCURSOR", {h, 0, 2, 1, c.range, c.black, c.white, Item::array(), c.invert});
     ASSERT_NE(cursor.nl(), 0);
     ReadBack r = readBack(handleOf<HCURSOR>(cursor));
     EXPECT_EQ(r.hotX, 1u);

@@ -101,9 +101,11 @@ TEST(MenuAdd, FlagsByKindOfItemLookAndLevel) {
   for (const AddCase& c : cases) {
     SCOPED_TRACE(c.what);
     Item menu = c.sysMenu ? TMenu::NewSys(wnd) : TMenu::New({.l2007 = c.l2007});
-    Item item = TMenuItem::New({.cPrompt = c.prompt, .lChecked = c.checked, .lActive = c.active,
-                                .bAction = c.subMenu ? TMenu::New({.lPopup = true})
-                                                     : block([] {})});
+    Item item =
+        TMenuItem::New({.cPrompt = c.prompt,
+                        .lChecked = c.checked,
+                        .lActive = c.active,
+                        .bAction = c.subMenu ? TMenu::New({.lPopup = true}) : block([] {})});
     menu.send("Add"_m, item, c.root);
     int pos = int(GetMenuItemCount(hmenuOf(menu))) - 1;
     ItemInfo got = itemAt(hmenuOf(menu), pos);
@@ -168,8 +170,8 @@ TEST(MenuBuilder, NestingLookAndAcceleratorsReadBackFromWindows) {
   call("MENUADDITEM"_f, "&File");
   EXPECT_EQ(call("LASTITEMPOS"_f).i64(), 1);
   Item inner = call("MENUBEGIN"_f, true, false, Item(), true);  // the outer level's look holds
-  Item open = call("MENUADDITEM"_f, "&Open\tCtrl+O", "Opens", Item(), Item(), block([] {}),
-                   Item(), Item(), Item(), Item(), FCONTROL, 'O');
+  Item open = call("MENUADDITEM"_f, "&Open\tCtrl+O", "Opens", Item(), Item(), block([] {}), Item(),
+                   Item(), Item(), Item(), FCONTROL, 'O');
   call("MENUADDITEM"_f);
   EXPECT_TRUE(call("MENUEND"_f).sameAs(inner));
   call("MENUADDITEM"_f, "&Help");
@@ -282,7 +284,8 @@ TEST(MenuNatives, BadHandlesAnswerEmptyAndTextsStayInTheirBuffers) {
   HWND notMenu = GetDesktopWindow();
   using cz::test::CallCase;
   std::vector<CallCase> cases;
-  for (Item h : {Item(0), Item(std::int64_t(uintptr_t(dead))), Item(std::int64_t(uintptr_t(notMenu)))}) {
+  for (Item h :
+       {Item(0), Item(std::int64_t(uintptr_t(dead))), Item(std::int64_t(uintptr_t(notMenu)))}) {
     cases.push_back({"ISMENU", {h}, false});
     cases.push_back({"DESTROYMENU", {h}, false});
     cases.push_back({"GETMITEMCOUNT", {h}, 0});

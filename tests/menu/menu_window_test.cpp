@@ -111,9 +111,9 @@ TEST(MenuPopup, ItemRunsAfterTrackingAndAKeptPopupTakesNoOtherCommands) {
   SendMessageA(hwnd, WM_COMMAND, WPARAM(barItem[I::nId].i64()), 0);
   SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(barItem[I::nId].i64(), 1), 0);
   EXPECT_EQ((*barRuns).i64(), 2);
-  HWND button = CreateWindowA("BUTTON", "b", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20, hwnd,
-                              HMENU(UINT_PTR(popup[M::aMenuItems][1][I::nId].i64())), nullptr,
-                              nullptr);
+  HWND button =
+      CreateWindowA("BUTTON", "b", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20, hwnd,
+                    HMENU(UINT_PTR(popup[M::aMenuItems][1][I::nId].i64())), nullptr, nullptr);
   cz::test::MessageRecorder clicks(button);
   SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(popup[M::aMenuItems][1][I::nId].i64(), BN_CLICKED),
                LPARAM(button));

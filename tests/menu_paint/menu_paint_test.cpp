@@ -38,7 +38,7 @@ uint32_t sys(int index) { return rgbOf(GetSysColor(index)); }
 // A 32-bit DIB section in a memory DC, filled with one colour, black text
 // drawn transparently.
 class Canvas {
-public:
+ public:
   Canvas(int width, int height, COLORREF fill = kMagenta) : width_(width), height_(height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -70,7 +70,7 @@ public:
   }
   Pixels pixels() const { return captureDC(dc_, width_, height_); }
 
-private:
+ private:
   int width_, height_;
   HBITMAP dib_;
   HDC dc_;
@@ -80,7 +80,7 @@ private:
 // A bitmap compatible with the canvas: green (its transparent colour, at
 // pixel 0,0) with a black square at (2..4, 2..4).
 class TestBitmap {
-public:
+ public:
   explicit TestBitmap(const Canvas& canvas, int size = 8) {
     bitmap_ = CreateCompatibleBitmap(canvas.dc(), size, size);
     HDC dc = CreateCompatibleDC(canvas.dc());
@@ -98,7 +98,7 @@ public:
   TestBitmap& operator=(const TestBitmap&) = delete;
   HBITMAP get() const { return bitmap_; }
 
-private:
+ private:
   HBITMAP bitmap_;
 };
 
@@ -155,7 +155,11 @@ TEST(MenuPainters, TheActionDecidesWhetherAndWhatTheyAnswer) {
     UINT action;
     int answer;  // 1 .T., 0 .F., -1 NIL
   };
-  const Case cases[] = {{ODA_DRAWENTIRE, 1}, {ODA_SELECT, 1}, {ODA_FOCUS, 0}, {8, -1}, {0, -1},
+  const Case cases[] = {{ODA_DRAWENTIRE, 1},
+                        {ODA_SELECT, 1},
+                        {ODA_FOCUS, 0},
+                        {8, -1},
+                        {0, -1},
                         {ODA_DRAWENTIRE | ODA_FOCUS, -1}};
   for (const char* painter : kPainters)
     for (const Case& c : cases) {
@@ -174,12 +178,12 @@ TEST(MenuPainters, TheActionDecidesWhetherAndWhatTheyAnswer) {
 }
 
 TEST(MenuPainters, AddressZeroAnswersNilUnread) {
-  for (const char* name : {"MENUDRAWITEM", "MENUDRAW2007", "MENUMEASUREITEM", "GETMEAITEM",
-                           "GETDRAWITEM", "GETDRAWMENU", "ISMENUITEM", "ISSEPARATOR",
-                           "ISMISEPARATOR", "MISTEXT"}) {
+  for (const char* name :
+       {"MENUDRAWITEM", "MENUDRAW2007", "MENUMEASUREITEM", "GETMEAITEM", "GETDRAWITEM",
+        "GETDRAWMENU", "ISMENUITEM", "ISSEPARATOR", "ISMISEPARATOR", "MISTEXT"}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(callByName(name, std::vector<Item>{Item(0), Item("Open"), Item(0), Item(0)})
-                    .isNil());
+    EXPECT_TRUE(
+        callByName(name, std::vector<Item>{Item(0), Item("Open"), Item(0), Item(0)}).isNil());
   }
 }
 
@@ -381,8 +385,8 @@ bool reportsVersion6() {
 // is not yet bar-coloured, carries it to the client width + 3 (+ 5 more on
 // Windows 6).
 TEST(Painter2007, LastBarItemExtendsTheBarToTheWindowEdge) {
-  HWND wnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 50, nullptr, nullptr,
-                             nullptr, nullptr);
+  HWND wnd =
+      CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 50, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(wnd);
   RECT client{};
   GetClientRect(wnd, &client);
@@ -443,7 +447,8 @@ TEST(Painter2007, CheckMarkAndBitmapPlaces) {
       EXPECT_EQ(p.at(1, 10), 0xF29536u) << "frame of the mark";
       EXPECT_EQ(p.at(14, 16), 0xFFE395u) << "its field";
       unsigned tick = p.at(1 + 10, 11), r = tick >> 16, g = (tick >> 8) & 0xFF, b = tick & 0xFF;
-      EXPECT_TRUE(b > r && b > g && r < 0x60 && b < 0xC0) << std::hex << tick << ": the dark blue tick";
+      EXPECT_TRUE(b > r && b > g && r < 0x60 && b < 0xC0)
+          << std::hex << tick << ": the dark blue tick";
       EXPECT_NE(p.at(1, 0), 0xF8CBA0u) << "its corner is transparent";
     }
   }
@@ -476,9 +481,8 @@ TEST(Painter2007, CheckMarkBitmapIsMadeOnceAndKept) {
 
 TEST(Gradient, BandsInFixedPointIncludingTheEndLine) {
   Canvas canvas(110, 20);
-  callByName("GRADIENT", std::vector<Item>{addressOf(canvas.dc()),
-                                           Item::array({0, 0, 9, 99}), Item(0),
-                                           Item(200 * 65536), Item(true)});
+  callByName("GRADIENT", std::vector<Item>{addressOf(canvas.dc()), Item::array({0, 0, 9, 99}),
+                                           Item(0), Item(200 * 65536), Item(true)});
   Pixels p = canvas.pixels();
   EXPECT_EQ(p.at(0, 0), 0u);
   EXPECT_EQ(p.at(50, 1), 22u);
@@ -487,10 +491,10 @@ TEST(Gradient, BandsInFixedPointIncludingTheEndLine) {
   EXPECT_EQ(p.at(99, 5), rgbOf(kMagenta));
   EXPECT_EQ(p.at(50, 10), rgbOf(kMagenta));
   // Horizontal, and an empty extent paints nothing.
-  callByName("GRADIENT", std::vector<Item>{addressOf(canvas.dc()),
-                                           Item::array({12, 0, 14, 9}), Item(0), Item(90)});
-  callByName("GRADIENT", std::vector<Item>{addressOf(canvas.dc()),
-                                           Item::array({16, 20, 18, 20}), Item(0), Item(90)});
+  callByName("GRADIENT", std::vector<Item>{addressOf(canvas.dc()), Item::array({12, 0, 14, 9}),
+                                           Item(0), Item(90)});
+  callByName("GRADIENT", std::vector<Item>{addressOf(canvas.dc()), Item::array({16, 20, 18, 20}),
+                                           Item(0), Item(90)});
   p = canvas.pixels();
   EXPECT_EQ(p.at(0, 12), 0u);
   EXPECT_EQ(p.at(1, 13), 0x0A0000u);
@@ -506,12 +510,14 @@ TEST(MeasureItem, WidthAndHeight) {
     UINT expectWidth, expectHeight;
   };
   const UINT line = GetSystemMetrics(SM_CYMENU);
-  const Case cases[] = {{Item(12.9), false, 12, line}, {Item(100), true, 100, 10},
-                        {Item(), false, 0, line}, {Item(0), true, 0, 10}};
+  const Case cases[] = {{Item(12.9), false, 12, line},
+                        {Item(100), true, 100, 10},
+                        {Item(), false, 0, line},
+                        {Item(0), true, 0, 10}};
   for (const Case& c : cases) {
     MEASUREITEMSTRUCT mis{ODT_MENU, 0, 42, 999, 999, 77};
-    Item answer = callByName("MENUMEASUREITEM", std::vector<Item>{addressOf(&mis), c.width,
-                                                                  Item(c.separator)});
+    Item answer = callByName("MENUMEASUREITEM",
+                             std::vector<Item>{addressOf(&mis), c.width, Item(c.separator)});
     EXPECT_TRUE(answer.isNil());
     EXPECT_EQ(mis.itemWidth, c.expectWidth);
     EXPECT_EQ(mis.itemHeight, c.expectHeight);
@@ -556,9 +562,12 @@ TEST(MenuAccessors, ReadTheStructuresAndTheMenu) {
     const char* text;
   };
   const std::string cut(99, 'x');
-  const Case cases[] = {{101, false, "&Open\tCtrl+O"}, {102, true, ""},
-                        {103, false, cut.c_str()},      {104, false, ""},
-                        {105, false, ""},               {999, false, ""}};
+  const Case cases[] = {{101, false, "&Open\tCtrl+O"},
+                        {102, true, ""},
+                        {103, false, cut.c_str()},
+                        {104, false, ""},
+                        {105, false, ""},
+                        {999, false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     DRAWITEMSTRUCT dis = itemOfMenu(m.menu, c.id);
@@ -657,8 +666,7 @@ struct PopupRun {
       case WM_MEASUREITEM: {
         const std::vector<Item> arg{Item(static_cast<std::int64_t>(lParam))};
         Item separator = callByName("ISMISEPARATOR", arg);
-        callByName("MENUMEASUREITEM",
-                   std::vector<Item>{arg[0], Item(120), separator});
+        callByName("MENUMEASUREITEM", std::vector<Item>{arg[0], Item(120), separator});
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         heights[mis->itemID] = mis->itemHeight;
         return TRUE;
@@ -667,8 +675,7 @@ struct PopupRun {
         const std::vector<Item> arg{Item(static_cast<std::int64_t>(lParam))};
         if (!callByName("ISMENUITEM", arg).log()) return FALSE;
         Item text = callByName("ISSEPARATOR", arg).log() ? Item("") : callByName("MISTEXT", arg);
-        callByName(painter, std::vector<Item>{arg[0], text, Item(0), Item(0),
-                                              addressOf(hWnd)});
+        callByName(painter, std::vector<Item>{arg[0], text, Item(0), Item(0), addressOf(hWnd)});
         auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
         drawn[dis->itemID] = dis->rcItem;
         return TRUE;
@@ -691,8 +698,8 @@ TEST(OwnerDrawnPopup, ItemsAreMeasuredAndPaintedByThePainters) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "CzMenuPaintOwner";
   RegisterClassA(&wc);
-  HWND owner = CreateWindowExA(0, wc.lpszClassName, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                               50, 50, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND owner = CreateWindowExA(0, wc.lpszClassName, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50,
+                               50, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
   ASSERT_TRUE(owner);
   SetForegroundWindow(owner);
   pumpPending();
@@ -728,13 +735,12 @@ TEST(OwnerDrawnPopup, ItemsAreMeasuredAndPaintedByThePainters) {
       EXPECT_EQ(p.at(separator.left + 33, separator.top + 5), 0xC5C5C5u);
       EXPECT_EQ(p.at(separator.left + 33, separator.top + 4), 0xFAFAFAu);
       EXPECT_TRUE(holds(p, RECT{open.left + 33, open.top, open.right, open.bottom}, 0));
-      EXPECT_TRUE(holds(p, RECT{print.left + 33, print.top, print.right, print.bottom},
-                        0xC0C0C0));
+      EXPECT_TRUE(holds(p, RECT{print.left + 33, print.top, print.right, print.bottom}, 0xC0C0C0));
       EXPECT_TRUE(holds(p, PopupRun::drawn[203], 0xF29536)) << "the 2007 check mark";
     } else {
       EXPECT_EQ(p.at(open.right - 2, open.bottom - 2), sys(COLOR_MENU));
-      EXPECT_TRUE(holds(p, RECT{print.left, print.top, print.right, print.bottom},
-                        sys(COLOR_BTNSHADOW)));
+      EXPECT_TRUE(
+          holds(p, RECT{print.left, print.top, print.right, print.bottom}, sys(COLOR_BTNSHADOW)));
     }
   }
   DestroyWindow(owner);

@@ -36,9 +36,8 @@ CZ_CLASS(TAllocProbe, HBObject) {
     return self[TAllocProbeData::nBase] + a + b;
   });
   c.method("Twice", [](const Item& self) { return self[TAllocProbeData::nBase] * 2; });
-  c.op("+", [](const Item& self, const Item& other) {
-    return self[TAllocProbeData::nBase] + other;
-  });
+  c.op("+",
+       [](const Item& self, const Item& other) { return self[TAllocProbeData::nBase] + other; });
   c.method("Line", [](const Item&) { return call("PROCLINE"_f, 0); });
 }
 
@@ -84,7 +83,12 @@ TEST(CallAllocations, NumericCallsSendsAndBlocksAllocateNothing) {
       {"call, no argument", [&] { return call("ALLOC_SUM"_f); }, 0},
       {"call, one argument", [&] { return call("ALLOC_SUM"_f, 1); }, 2},
       {"call, five arguments", [&] { return call("ALLOC_SUM"_f, 1, 2, 3, 4, 5); }, 20},
-      {"call, by reference", [&] { n = 4; return call("ALLOC_BUMP"_f, ref(n)) + n; }, 55},
+      {"call, by reference",
+       [&] {
+         n = 4;
+         return call("ALLOC_BUMP"_f, ref(n)) + n;
+       },
+       55},
       {"call, double argument", [&] { return call("ALLOC_SUM"_f, half, half); }, 3},
       {"PROCLINE from a method", [&] { return (probe.send("Line"_m) > Item(0)).log() ? 1 : 0; }, 1},
       {"send, method", [&] { return probe.send("Add"_m, 1, 2); }, 13},
@@ -95,7 +99,12 @@ TEST(CallAllocations, NumericCallsSendsAndBlocksAllocateNothing) {
       {"operator method", [&] { return probe + four; }, 14},
       {"block, two arguments", [&] { return plain.eval(7, 2); }, 5},
       {"block, five arguments", [&] { return wide.eval(1, 2, 3, 4, 5); }, 20},
-      {"block, shared variable", [&] { *shared = 100; return counter.eval(four); }, 104},
+      {"block, shared variable",
+       [&] {
+         *shared = 100;
+         return counter.eval(four);
+       },
+       104},
       {"block sent Eval", [&] { return plain.send("Eval"_m, 9, four); }, 5},
       {"EVAL()", [&] { return call("EVAL"_f, plain, 3, 1); }, 2},
       {"integer and double arithmetic", [&] { return (four * four - 6) / 4 + half; }, 3},

@@ -26,18 +26,16 @@ CZ_CLASS(TAnimal, HBObject) {
     return self;
   });
   c.method("Speak", [](const Item& self) { return self[A::cSound]; });
-  c.method("Describe", [](const Item& self) {
-    return self.send("cName"_m) + " says " + self.send("Speak"_m);
-  });
+  c.method("Describe",
+           [](const Item& self) { return self.send("cName"_m) + " says " + self.send("Speak"_m); });
   c.virtual_("Noise");
   // One method under two names: a getter, and the setter with an argument.
   c.method({"cTitle", "_cTitle"}, [](const Item& self, Frame& f) {
     if (f.pcount() > 0) self[A::cTitleText] = f[1];
     return self[A::cTitleText];
   });
-  c.op("+", [](const Item& self, const Item& other) {
-    return self[A::nLegs] + other.send("nLegs"_m);
-  });
+  c.op("+",
+       [](const Item& self, const Item& other) { return self[A::nLegs] + other.send("nLegs"_m); });
   c.op("==", [](const Item& self, const Item& other) {
     return other.isObject() && same(self[A::cName], other.send("cName"_m));
   });
@@ -47,19 +45,14 @@ CZ_CLASS(TDog, TAnimal) {
   c.init(TDogData::cSound, "Woof");
   c.init(TDogData::nLegs, 4);
   c.classData("lRegistered", false);  // its own, not TAnimal's
-  c.method("Speak", [](const Item& self) {
-    return sendSuper(TDogClass(), self, "Speak"_m) + "!";
-  });
+  c.method("Speak", [](const Item& self) { return sendSuper(TDogClass(), self, "Speak"_m) + "!"; });
   // Overrides the inherited accessor and still reads the stored value.
-  c.method("cName", [](const Item& self) {
-    return Item("Dog ") + self[TAnimalData::cName];
-  });
+  c.method("cName", [](const Item& self) { return Item("Dog ") + self[TAnimalData::cName]; });
 }
 
 CZ_CLASS(TPuppy, TDog) {
-  c.method("Speak", [](const Item& self) {
-    return sendAncestor(TAnimalClass(), self, "Speak"_m) + "?";
-  });
+  c.method("Speak",
+           [](const Item& self) { return sendAncestor(TAnimalClass(), self, "Speak"_m) + "?"; });
 }
 
 CZ_CLASS(TLazyThing, HBObject) { c.init(TLazyThingData::nValue, 7); }
@@ -131,8 +124,8 @@ TEST(Classes, MethodsVirtualAndTwoNames) {
 TEST(Classes, OperationsInSlotOrder) {
   std::vector<std::string> names;
   for (const Symbol* s : TDogClass().operations()) names.push_back(s->name);
-  std::vector<std::string> expected = {"CBREED", "_CBREED", "LREGISTERED", "_LREGISTERED",
-                                       "SPEAK", "CNAME"};
+  std::vector<std::string> expected = {"CBREED",       "_CBREED", "LREGISTERED",
+                                       "_LREGISTERED", "SPEAK",   "CNAME"};
   EXPECT_EQ(names, expected);
 }
 
@@ -155,7 +148,7 @@ TEST(Classes, OneMessageToReceiversOfChangingClasses) {
     const Item& receiver;
     const char* answer;  // null: no such method
   } cases[] = {
-      {animal, "..."}, {dog, "Woof!"},   {dog, "Woof!"}, {error, nullptr}, {animal, "..."},
+      {animal, "..."},  {dog, "Woof!"},   {dog, "Woof!"}, {error, nullptr}, {animal, "..."},
       {error, nullptr}, {puppy, "Woof?"}, {dog, "Woof!"}, {puppy, "Woof?"},
   };
   for (int round = 0; round < 2; ++round) {
@@ -187,9 +180,14 @@ TEST(Classes, NamesAndKinds) {
     Item of;
     bool derived;
   } cases[] = {
-      {TAnimalClass().instance(), true}, {"TANIMAL", true},   {"tdog", true},
-      {TDogClass().handle(), true},      {"TPUPPY", false},   {"HBOBJECT", true},
-      {errorNew(), false},               {"NOSUCHCLASS", false},
+      {TAnimalClass().instance(), true},
+      {"TANIMAL", true},
+      {"tdog", true},
+      {TDogClass().handle(), true},
+      {"TPUPPY", false},
+      {"HBOBJECT", true},
+      {errorNew(), false},
+      {"NOSUCHCLASS", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dog.send("IsDerivedFrom"_m, c.of).log(), c.derived) << c.of.className();

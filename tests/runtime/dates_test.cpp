@@ -19,8 +19,8 @@ TEST(Dates, JulianDaysAndStamps) {
     std::int32_t julian;
     const char* stamp;
   } cases[] = {
-      {2000, 1, 1, 2451545, "20000101"}, {1970, 1, 1, 2440588, "19700101"},
-      {2000, 2, 29, 2451604, "20000229"}, {1, 1, 1, 1721426, "00010101"},
+      {2000, 1, 1, 2451545, "20000101"},   {1970, 1, 1, 2440588, "19700101"},
+      {2000, 2, 29, 2451604, "20000229"},  {1, 1, 1, 1721426, "00010101"},
       {9999, 12, 31, 5373484, "99991231"},
   };
   for (const Case& c : cases) {
@@ -35,7 +35,8 @@ TEST(Dates, JulianDaysAndStamps) {
 }
 
 TEST(Dates, InvalidDatesAreEmpty) {
-  for (auto [y, m, d] : {std::tuple{1900, 2, 29}, {2023, 13, 1}, {2023, 4, 31}, {0, 1, 1}, {2023, 1, 0}})
+  for (auto [y, m, d] :
+       {std::tuple{1900, 2, 29}, {2023, 13, 1}, {2023, 4, 31}, {0, 1, 1}, {2023, 1, 0}})
     EXPECT_EQ(julianFromYMD(y, m, d), 0) << y << "-" << m << "-" << d;
   EXPECT_EQ(dateToStamp(0), "        ");
   for (const char* s : {"        ", "2023041", "20230431", "2023-4-1", "abcdefgh"})
@@ -84,7 +85,7 @@ TEST(Dates, ParsesUnderDateFormatsAndEpochs) {
       {"31.12.2023", "dd.mm.yyyy", 1900, jd(2023, 12, 31)},
       {"31.12.23", "dd.mm.yyyy", 1980, jd(2023, 12, 31)},
       {"1/2/03", "mm/dd/yy", 1950, jd(2003, 1, 2)},
-      {"12-31-23", "mm/dd/yy", 1900, jd(1923, 12, 31)},   // any separator
+      {"12-31-23", "mm/dd/yy", 1900, jd(1923, 12, 31)},  // any separator
       {"20231231", "yyyymmdd", 1900, jd(2023, 12, 31)},
       {"231231", "yymmdd", 2000, jd(2023, 12, 31)},
       {"2023.12.31", "yyyy.mm.dd", 1900, jd(2023, 12, 31)},

@@ -60,9 +60,9 @@ Item controlTable() {
   return Item::array({field("CONTROL", "C", 15), field("CAPTION", "C", 40), field("ID", "N", 4),
                       field("TOP", "N", 4), field("LEFT", "N", 4), field("WIDTH", "N", 4),
                       field("HEIGHT", "N", 4), field("STYLE", "N", 15), field("CLRFORE", "N", 8),
-                      field("CLRBACK", "N", 8), field("FNTNAME", "C", 15), field("FNTWIDTH", "N", 4),
-                      field("FNTHEIGHT", "N", 4), field("FNTBOLD", "L", 1),
-                      field("FNTITALIC", "L", 1)});
+                      field("CLRBACK", "N", 8), field("FNTNAME", "C", 15),
+                      field("FNTWIDTH", "N", 4), field("FNTHEIGHT", "N", 4),
+                      field("FNTBOLD", "L", 1), field("FNTITALIC", "L", 1)});
 }
 
 // A field of every type.
@@ -71,8 +71,7 @@ Item everyType() {
                       field("OK", "L", 1), field("DAY", "D", 8), field("NOTES", "M", 10)});
 }
 
-bool use(const std::string& path, Item alias = Item(), bool shared = false,
-         bool readOnly = false) {
+bool use(const std::string& path, Item alias = Item(), bool shared = false, bool readOnly = false) {
   return call("DBUSEAREA"_f, true, Item(), path, alias, shared, readOnly).log();
 }
 
@@ -104,7 +103,7 @@ void expectPosition(Position p) {
 
 // Every test works in a directory of its own and leaves no table open.
 class Dbf : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir_ = fs::path("dbf_test_files") /
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -222,8 +221,14 @@ TEST_F(Dbf, EveryFieldTypeIsStoredAndReadBack) {
       {"empty date", 5, Item::date(0), Item::date(0), "        "},
       {"memo", 6, "two\r\nlines", "two\r\nlines", "         1"},
       {"empty memo", 6, "", "", "          "},
-      {"memo with a zero byte and a lone 0x1A", 6, std::string("a\0b\x1A" "c", 5),
-       std::string("a\0b\x1A" "c", 5), "         2"},
+      {"memo with a zero byte and a lone 0x1A", 6,
+       std::string("a\0b\x1A"
+                   "c",
+                   5),
+       std::string("a\0b\x1A"
+                   "c",
+                   5),
+       "         2"},
   };
   const std::size_t offsets[] = {0, 1, 11, 19, 24, 25, 33};
   const std::size_t recordLen = 43, headerLen = 32 + 6 * 32 + 1;
@@ -259,7 +264,7 @@ TEST_F(Dbf, EveryFieldTypeIsStoredAndReadBack) {
   }
   // The fields that were never written read as empty values.
   call("DBGOTO"_f, 1);
-  const Item empty[] = {Item(), Item(), Item::number(0, 8, 2), Item::integer(0, 5), false,
+  const Item empty[] = {Item(),        Item(), Item::number(0, 8, 2), Item::integer(0, 5), false,
                         Item::date(0), ""};
   for (std::size_t n = 2; n <= 6; ++n) {
     SCOPED_TRACE(n);
@@ -269,14 +274,15 @@ TEST_F(Dbf, EveryFieldTypeIsStoredAndReadBack) {
 
 TEST_F(Dbf, MemosReuseTheirBlocksWhenTheNewTextFits) {
   std::string path = file("memos.dbf"), memo = file("memos.dbt");
-  ASSERT_TRUE(call("DBCREATE"_f, path, Item::array({field("N", "C", 1), field("NOTES", "M", 10)})).log());
+  ASSERT_TRUE(
+      call("DBCREATE"_f, path, Item::array({field("N", "C", 1), field("NOTES", "M", 10)})).log());
   std::string long600(600, 'x'), long1000(1000, 'y');
   struct Step {
     const char* name;
     int recNo;  // 0: a new record
     std::string text;
-    const char* block;   // what the field holds afterwards
-    unsigned memoSize;   // of the .dbt afterwards
+    const char* block;  // what the field holds afterwards
+    unsigned memoSize;  // of the .dbt afterwards
     unsigned nextFree;
   } steps[] = {
       {"first memo", 0, "short", "         1", 1024, 2},
@@ -428,16 +434,20 @@ TEST_F(Dbf, BadStructuresRaiseAnArgumentErrorAndCreateNothing) {
 }
 
 TEST_F(Dbf, StructuresAtTheLimitsAreAccepted) {
-  Item st = Item::array({field("abcdefghij", "C", 254), field("_N", "N", 20, 18), field("T", "n", 1),
-                         field("B", "Logical", 7, 3), field("D", "D", 0), field("M", "M", 1)});
+  Item st =
+      Item::array({field("abcdefghij", "C", 254), field("_N", "N", 20, 18), field("T", "n", 1),
+                   field("B", "Logical", 7, 3), field("D", "D", 0), field("M", "M", 1)});
   ErrorCapture errors;
   ASSERT_TRUE(call("DBCREATE"_f, file("limits"), st, "dbf").log());
   EXPECT_EQ(errors.count(), 0u);
   ASSERT_TRUE(use(file("limits")));
   Item got = call("DBSTRUCT"_f);
-  const Item expected[] = {Item::array({"ABCDEFGHIJ", "C", 254, 0}), Item::array({"_N", "N", 20, 18}),
-                           Item::array({"T", "N", 1, 0}),          Item::array({"B", "L", 1, 0}),
-                           Item::array({"D", "D", 8, 0}),          Item::array({"M", "M", 10, 0})};
+  const Item expected[] = {Item::array({"ABCDEFGHIJ", "C", 254, 0}),
+                           Item::array({"_N", "N", 20, 18}),
+                           Item::array({"T", "N", 1, 0}),
+                           Item::array({"B", "L", 1, 0}),
+                           Item::array({"D", "D", 8, 0}),
+                           Item::array({"M", "M", 10, 0})};
   ASSERT_EQ(got.len(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i)
     for (std::size_t j = 1; j <= 4; ++j)
@@ -621,12 +631,12 @@ TEST_F(Dbf, SharedTablesAppendWithoutOverwritingEachOther) {
 
 // Holds the writers' lock of a table as another program would.
 class ForeignAppendLock {
-public:
+ public:
   explicit ForeignAppendLock(const std::string& path) {
 #ifdef _WIN32
     fd_ = _sopen(path.c_str(), _O_RDWR | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-    locked_ = fd_ >= 0 && _lseek(fd_, 1000000000L, SEEK_SET) >= 0 &&
-              _locking(fd_, _LK_NBLCK, 1) == 0;
+    locked_ =
+        fd_ >= 0 && _lseek(fd_, 1000000000L, SEEK_SET) >= 0 && _locking(fd_, _LK_NBLCK, 1) == 0;
 #else
     fd_ = ::open(path.c_str(), O_RDWR);
     struct flock region {};
@@ -646,7 +656,7 @@ public:
   }
   bool locked() const { return locked_; }
 
-private:
+ private:
   int fd_ = -1;
   bool locked_ = false;
 };
@@ -677,7 +687,7 @@ TEST_F(Dbf, CorruptTablesRaiseACorruptionErrorInsteadOfOpening) {
   const std::string b = bytesOf(good);
   ASSERT_TRUE(call("DBCREATE"_f, file("memo"), everyType()).log());
   std::string memoTable = bytesOf(file("memo.dbf"));
-  memoTable[0] = '\x03';  // says it has no memo file
+  memoTable[0] = '\x03';                      // says it has no memo file
   const std::size_t headerLen = 32 + 32 + 1;  // one field
   auto patched = [&b](std::size_t at, std::string bytes) {
     std::string p = b;
@@ -736,7 +746,9 @@ TEST_F(Dbf, CorruptTablesRaiseACorruptionErrorInsteadOfOpening) {
 
 TEST_F(Dbf, CorruptMemosReadAsEmptyAfterTheirError) {
   std::string path = file("memo.dbf"), memo = file("memo.dbt");
-  ASSERT_TRUE(call("DBCREATE"_f, path, Item::array({field("NAME", "C", 4), field("NOTES", "M", 10)})).log());
+  ASSERT_TRUE(
+      call("DBCREATE"_f, path, Item::array({field("NAME", "C", 4), field("NOTES", "M", 10)}))
+          .log());
   ASSERT_TRUE(use(path));
   call("DBAPPEND"_f);
   call("FIELDPUT"_f, 1, "KEEP");
@@ -748,10 +760,10 @@ TEST_F(Dbf, CorruptMemosReadAsEmptyAfterTheirError) {
     const char* name;
     std::string table, memo;
   } cases[] = {
-      {"block beyond the memo file",
-       std::string(table).replace(blockAt, 10, "    999999"), memoBytes},
-      {"block number that is not a number",
-       std::string(table).replace(blockAt, 10, "   12abc  "), memoBytes},
+      {"block beyond the memo file", std::string(table).replace(blockAt, 10, "    999999"),
+       memoBytes},
+      {"block number that is not a number", std::string(table).replace(blockAt, 10, "   12abc  "),
+       memoBytes},
       {"negative block number", std::string(table).replace(blockAt, 10, "        -1"), memoBytes},
       {"memo file cut to its header", table, memoBytes.substr(0, 512)},
       {"memo file cut inside its header", table, memoBytes.substr(0, 100)},
@@ -899,9 +911,9 @@ TEST_F(Dbf, AnAreaWithoutATable) {
     const char* function;
     Item expected;
   } answers[] = {
-      {"RECNO", 0},      {"RECCOUNT", 0},   {"LASTREC", 0},     {"BOF", true},
-      {"EOF", true},     {"DELETED", false}, {"FCOUNT", 0},      {"USED", false},
-      {"ALIAS", ""},     {"FIELDNAME", ""},  {"FIELDPOS", 0},    {"INDEXORD", 0},
+      {"RECNO", 0},  {"RECCOUNT", 0},    {"LASTREC", 0},  {"BOF", true},
+      {"EOF", true}, {"DELETED", false}, {"FCOUNT", 0},   {"USED", false},
+      {"ALIAS", ""}, {"FIELDNAME", ""},  {"FIELDPOS", 0}, {"INDEXORD", 0},
   };
   ErrorCapture errors(false);
   for (const Answer& a : answers) {
@@ -914,8 +926,8 @@ TEST_F(Dbf, AnAreaWithoutATable) {
   EXPECT_EQ(call("DBSTRUCT"_f).len(), 0u);
   EXPECT_EQ(errors.count(), 0u);
   // Commands that need a table raise an error naming themselves.
-  for (const char* command : {"DBAPPEND", "DBSKIP", "DBGOTOP", "DBGOBOTTOM", "DBGOTO", "DBCOMMIT",
-                              "RDDNAME"}) {
+  for (const char* command :
+       {"DBAPPEND", "DBSKIP", "DBGOTOP", "DBGOBOTTOM", "DBGOTO", "DBCOMMIT", "RDDNAME"}) {
     SCOPED_TRACE(command);
     std::size_t before = errors.count();
     callByName(command, std::vector<Item>{1});
@@ -967,15 +979,15 @@ TEST_F(Dbf, WhatTheErrorReportListsOfTheDriversAndAreas) {
       EXPECT_EQ(call("DBRSELECT"_f, j).i64(), 0);
       EXPECT_EQ(call("DBRELATION"_f, j).str(), "");
     }
-    seen.push_back({n, alias, call("RECNO"_f).i64(), call("RECCOUNT"_f).i64(),
-                    call("BOF"_f).log(), call("EOF"_f).log()});
+    seen.push_back({n, alias, call("RECNO"_f).i64(), call("RECCOUNT"_f).i64(), call("BOF"_f).log(),
+                    call("EOF"_f).log()});
   }
   call("DBSELECTAREA"_f, selected);
   ASSERT_EQ(seen.size(), expected.size());
   for (std::size_t i = 0; i < seen.size(); ++i)
-    EXPECT_TRUE(seen[i] == expected[i]) << seen[i].area << " " << seen[i].alias << " recno "
-                                        << seen[i].recNo << " count " << seen[i].count
-                                        << " bof " << seen[i].bof << " eof " << seen[i].eof;
+    EXPECT_TRUE(seen[i] == expected[i])
+        << seen[i].area << " " << seen[i].alias << " recno " << seen[i].recNo << " count "
+        << seen[i].count << " bof " << seen[i].bof << " eof " << seen[i].eof;
   EXPECT_EQ(call("SELECT"_f).i64(), 3);
 }
 
@@ -998,11 +1010,11 @@ TEST_F(Dbf, DeletedReadsTheRecordsFlag) {
 // memo file into SQL text.
 TEST_F(Dbf, AThirdPartyReaderReadsTheTable) {
   std::string path = file("people.dbf"), memo = file("people.dbt");
-  ASSERT_TRUE(call("DBCREATE"_f, path,
-                   Item::array({field("NAME", "C", 10), field("AMOUNT", "N", 10, 2),
-                                field("QTY", "N", 5), field("ACTIVE", "L", 1),
-                                field("BORN", "D", 8), field("NOTES", "M", 10)}))
-                  .log());
+  ASSERT_TRUE(
+      call("DBCREATE"_f, path,
+           Item::array({field("NAME", "C", 10), field("AMOUNT", "N", 10, 2), field("QTY", "N", 5),
+                        field("ACTIVE", "L", 1), field("BORN", "D", 8), field("NOTES", "M", 10)}))
+          .log());
   ASSERT_TRUE(use(path));
   std::string longMemo;
   for (int i = 0; i < 100; ++i) longMemo += "line " + std::to_string(i) + ";";

@@ -33,11 +33,10 @@ TEST(Errors, NewErrorObjectDefaults) {
     const char* member;
     Item expected;
   } cases[] = {
-      {"genCode", 0},         {"osCode", 0},         {"subCode", 0},
-      {"severity", 2},        {"tries", 0},          {"canRetry", false},
-      {"canDefault", false},  {"canSubstitute", false}, {"description", ""},
-      {"operation", ""},      {"subSystem", ""},     {"fileName", ""},
-      {"args", Item()},       {"cargo", Item()},
+      {"genCode", 0},      {"osCode", 0},       {"subCode", 0},        {"severity", 2},
+      {"tries", 0},        {"canRetry", false}, {"canDefault", false}, {"canSubstitute", false},
+      {"description", ""}, {"operation", ""},   {"subSystem", ""},     {"fileName", ""},
+      {"args", Item()},    {"cargo", Item()},
   };
   for (const Case& c : cases) {
     Item v = sendByName(e, c.member, {});
@@ -91,8 +90,12 @@ TEST(Errors, BreakLeavesTheInnermostSequence) {
   std::vector<std::string> seen;
   sequence(
       [&] {
-        sequence([&] { call("BREAK"_f, "inner"); seen.push_back("not here"); },
-                 [&](const Item& v) { seen.push_back("recovered " + v.str()); });
+        sequence(
+            [&] {
+              call("BREAK"_f, "inner");
+              seen.push_back("not here");
+            },
+            [&](const Item& v) { seen.push_back("recovered " + v.str()); });
         seen.push_back("after inner");
         breakWith(Item("outer"));
       },
@@ -105,8 +108,11 @@ TEST(Errors, ErrorBlockThatBreaksHandsTheErrorToRecover) {
   Item previous = setErrorBlock(block([](const Item& e) { breakWith(e); }));
   Frame* before = currentFrame();
   Item caught;
-  sequence([&] { callByName("NO_SUCH_FUNCTION", std::vector<Item>{1, "a"}); },
-           [&](const Item& e) { caught = e; });
+  sequence(
+      [&] {
+        callByName("NO_SUCH_FUNCTION", std::vector<Item>{1, "a"});
+      },
+      [&](const Item& e) { caught = e; });
   setErrorBlock(previous);
   EXPECT_EQ(currentFrame(), before);  // every frame on the way was popped
   ASSERT_TRUE(caught.isObject());

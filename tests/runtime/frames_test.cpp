@@ -28,11 +28,13 @@ CZ_FUNCTION(TEST_PCOUNT) { return Item::array({f.pcount(), call("PCOUNT"_f)}); }
 
 unsigned innerLine = 0, outerLine = 0;
 CZ_FUNCTION(TEST_LINES) {
-  Item here = call("PROCLINE"_f, 0); innerLine = __LINE__;
+  Item here = call("PROCLINE"_f, 0);
+  innerLine = __LINE__ - 1;  // the line of the call above
   return Item::array({here, call("PROCLINE"_f, 1), call("PROCLINE"_f, 2)});
 }
 CZ_FUNCTION(TEST_LINESCALLER) {
-  Item lines = call("TEST_LINES"_f); outerLine = __LINE__;
+  Item lines = call("TEST_LINES"_f);
+  outerLine = __LINE__ - 1;
   return lines;
 }
 
@@ -131,8 +133,12 @@ TEST(Frames, CallsOfNothingRaiseTheirErrors) {
     const char* operation;
     std::vector<std::int64_t> args;
   } cases[] = {
-      {"undefined function", [] { return call(intern("NO_SUCH_FUNCTION"), 1, 2); },
-       EG_NOFUNC, 1001, "NO_SUCH_FUNCTION", {1, 2}},
+      {"undefined function",
+       [] { return call(intern("NO_SUCH_FUNCTION"), 1, 2); },
+       EG_NOFUNC,
+       1001,
+       "NO_SUCH_FUNCTION",
+       {1, 2}},
       {"EVAL of a number", [] { return call("EVAL"_f, 5, 6); }, EG_NOMETHOD, 1004, "EVAL", {5, 6}},
       {"a number evaluated", [] { return Item(7).eval(8); }, EG_NOMETHOD, 1004, "EVAL", {7, 8}},
   };

@@ -59,7 +59,7 @@ TEST(Collector, KeepsWhatIsStillReferenced) {
   std::size_t before = liveContainers();
   Item graph = windowLikeGraph();
   Item child = graph[N::aChildren][2];
-  graph = Item();  // only the child is held now, and it reaches everything
+  graph = Item();                   // only the child is held now, and it reaches everything
   EXPECT_EQ(collectGarbage(), 0u);  // nothing of the graph goes
   EXPECT_EQ(child[N::cName].str(), "b");
   Item parent = child[N::oParent];

@@ -65,7 +65,8 @@ void press(const Item& get, std::string_view keys) {
 
 void expectSameValue(const Item& got, const Item& want) {
   EXPECT_STREQ(got.valType(), want.valType());
-  EXPECT_TRUE(same(got, want)) << "got " << (got.isString() ? got.str() : std::to_string(got.num()));
+  EXPECT_TRUE(same(got, want)) << "got "
+                               << (got.isString() ? got.str() : std::to_string(got.num()));
   if (want.isNumeric()) {
     EXPECT_EQ(got.decimals(), want.decimals());
   }
@@ -99,7 +100,7 @@ void check(const Case& c) {
 
 // Date tests run under a date format and epoch of their own.
 class DateFormat {
-public:
+ public:
   DateFormat(const char* format, int epoch = 1900)
       : format_(settings().dateFormat), epoch_(settings().epoch) {
     settings().dateFormat = format;
@@ -110,7 +111,7 @@ public:
     settings().epoch = epoch_;
   }
 
-private:
+ private:
   std::string format_;
   int epoch_;
 };
@@ -127,8 +128,8 @@ TEST(Get, CharacterEditing) {
       {"ab12", "@A", "1c", "cb12", 2, "cb12", true, false, false},
       {"ab12", "@A", "c1", "cb12", 2, "cb12", true, true, false},
       // @R: the template's literals are shown and skipped, and left out of the value.
-      {"          ", "@R (999) 999-9999", "5551234567", "(555) 123-4567", 14, "5551234567",
-       true, false, true},
+      {"          ", "@R (999) 999-9999", "5551234567", "(555) 123-4567", 14, "5551234567", true,
+       false, true},
       {"          ", "@R (999) 999-9999", "", "(   )    -    ", 2, "          ", false, false,
        false},
       {"ab12", "@R !!-99", "cd", "CD-12", 4, "CD12", true, false, false},
@@ -165,8 +166,7 @@ TEST(Get, CursorMovement) {
       {"abc def", nullptr, "{End}{Right}", "abc def", 7, "abc def", false, false, true},
       {"abc def", nullptr, "{Right}{Left}", "abc def", 1, "abc def", false, false, false},
       {"abc def", nullptr, "{WordRight}", "abc def", 5, "abc def", false, false, false},
-      {"abc def", nullptr, "{WordRight}{WordRight}", "abc def", 7, "abc def", false, false,
-       false},
+      {"abc def", nullptr, "{WordRight}{WordRight}", "abc def", 7, "abc def", false, false, false},
       {"abc def", nullptr, "{End}{WordRight}", "abc def", 7, "abc def", false, false, true},
       {"abc def", nullptr, "{End}{WordLeft}", "abc def", 5, "abc def", false, false, false},
       {"abc def", nullptr, "{End}{WordLeft}{WordLeft}", "abc def", 1, "abc def", false, false,
@@ -175,8 +175,7 @@ TEST(Get, CursorMovement) {
       {"abc def", nullptr, "{BackSpace}", "abc def", 1, "abc def", false, false, true},
       {"1234", "@R 99-99", "{Right}{Right}", "12-34", 4, "1234", false, false, false},
       {"1234", "@R 99-99", "{End}{Left}{Left}", "12-34", 2, "1234", false, false, false},
-      {"1234", "@R 99-99", "{End}{BackSpace}{BackSpace}", "1 -4 ", 2, "1 4 ", true, false,
-       false},
+      {"1234", "@R 99-99", "{End}{BackSpace}{BackSpace}", "1 -4 ", 2, "1 4 ", true, false, false},
   };
   for (const Case& c : cases) check(c);
 }
@@ -193,26 +192,22 @@ TEST(Get, NumericEditing) {
        false, false},
       {num(123.45, 6, 2), "999.99", "{Right}{Ins}9", "192.45", 3, num(192.45, 6, 2), true, false,
        false},
-      {num(123.45, 6, 2), "999.99", "{Delete}", "23 .45", 1, num(23.45, 6, 2), true, false,
-       false},
+      {num(123.45, 6, 2), "999.99", "{Delete}", "23 .45", 1, num(23.45, 6, 2), true, false, false},
       {num(123.45, 6, 2), "999.99", "a", "123.45", 1, num(123.45, 6, 2), false, true, false},
       {num(12, 2, 0), "99", "123", "13", 2, Item::integer(13, 2), true, false, true},
       // Minus signs.
       {num(0, 6, 2), "999.99", "-12", "-12.  ", 5, num(-12, 6, 2), true, false, false},
       {num(-12.5, 6, 2), "999.99", "", "-12.50", 1, num(-12.5, 6, 2), false, false, false},
-      {num(0, 6, 2), "999.99", "-{ToDecPos}5", " -0.50", 6, num(-0.5, 6, 2), true, false,
-       false},
-      {num(-12.5, 6, 2), "999.99", "{Delete}", "12 .50", 1, num(12.5, 6, 2), true, false,
-       false},
+      {num(0, 6, 2), "999.99", "-{ToDecPos}5", " -0.50", 6, num(-0.5, 6, 2), true, false, false},
+      {num(-12.5, 6, 2), "999.99", "{Delete}", "12 .50", 1, num(12.5, 6, 2), true, false, false},
       // Thousands separators, @E, and a number without a template.
-      {num(1234.5, 7, 2), "9,999.99", "{Right}{ToDecPos}7", "1,234.70", 8, num(1234.7, 7, 2),
-       true, false, false},
+      {num(1234.5, 7, 2), "9,999.99", "{Right}{ToDecPos}7", "1,234.70", 8, num(1234.7, 7, 2), true,
+       false, false},
       {num(1234.5, 7, 2), "9,999.99", "12345", "1,234.5 ", 8, num(1234.5, 7, 2), true, false,
        false},
-      {num(1234.5, 7, 2), "@E 9,999.99", "", "1.234,50", 1, num(1234.5, 7, 2), false, false,
+      {num(1234.5, 7, 2), "@E 9,999.99", "", "1.234,50", 1, num(1234.5, 7, 2), false, false, false},
+      {num(1234.5, 7, 2), "@E 9,999.99", "9{ToDecPos}5", "    9,50", 8, num(9.5, 7, 2), true, false,
        false},
-      {num(1234.5, 7, 2), "@E 9,999.99", "9{ToDecPos}5", "    9,50", 8, num(9.5, 7, 2), true,
-       false, false},
       {Item(42), nullptr, "7", "7         ", 2, Item::integer(7, 10), true, false, false},
       {Item(42), "@D", "", "        42", 1, Item(42), false, false, false},
       // A number too large for its template shows asterisks and keeps its
@@ -221,16 +216,15 @@ TEST(Get, NumericEditing) {
       {Item(12345), "99.99", "1", "1 .  ", 2, num(1, 5, 2), true, false, false},
       // @Z blanks a zero; the decimal key brings the zero back to type into.
       {num(0, 6, 2), "@Z 999.99", "", "      ", 1, num(0, 6, 2), false, false, false},
-      {num(0, 6, 2), "@Z 999.99", "{ToDecPos}5", "  0.50", 6, num(0.5, 6, 2), true, false,
-       false},
+      {num(0, 6, 2), "@Z 999.99", "{ToDecPos}5", "  0.50", 6, num(0.5, 6, 2), true, false, false},
       // Signs shown outside the digits.
       {num(-5, 6, 2), "@X 999.99", "", "  5.00 DB", 1, num(-5, 6, 2), false, false, false},
-      {num(-5, 6, 2), "@X 999.99", "{Right}{Right}7", "  7.00 DB", 5, num(-7, 6, 2), true,
-       false, false},
+      {num(-5, 6, 2), "@X 999.99", "{Right}{Right}7", "  7.00 DB", 5, num(-7, 6, 2), true, false,
+       false},
       {num(5, 6, 2), "@C 999.99", "", "  5.00 CR", 1, num(5, 6, 2), false, false, false},
       {num(-5, 6, 2), "@( 999.99", "", " (5.00)", 1, num(-5, 6, 2), false, false, false},
-      {num(-5, 6, 2), "@( 999.99", "{Right}{Right}7", " (7.00)", 5, num(-7, 6, 2), true,
-       false, false},
+      {num(-5, 6, 2), "@( 999.99", "{Right}{Right}7", " (7.00)", 5, num(-7, 6, 2), true, false,
+       false},
       {num(12.5, 6, 2), "@B 999.99", "", " 12.50", 1, num(12.5, 6, 2), false, false, false},
   };
   for (const Case& c : cases) check(c);
@@ -254,9 +248,9 @@ TEST(Get, BufferIsTransformsText) {
       {"mm/dd/yy",
        {Item(0), Item(5), Item(-5), num(1234.5, 7, 2), num(-123.45, 7, 2), num(-0.5, 5, 2),
         Item(12345678), num(2.5, 4, 1), Item(42), Item(1.5)},
-       {nullptr, "999,999.99", "@E 999,999.99", "$$$,$$$.99", "***,***.99", "@( 999.99",
-        "@( 9,999", "@L 9999", "@0 99,999.99", "@Z 999.99", "@X 999.99", "@C 999.99", "@E",
-        "@(", "@L", "9.9.9", ",999", "@EX 9,999.99", "@Z\t999"}},
+       {nullptr, "999,999.99", "@E 999,999.99", "$$$,$$$.99", "***,***.99", "@( 999.99", "@( 9,999",
+        "@L 9999", "@0 99,999.99", "@Z 999.99", "@X 999.99", "@C 999.99", "@E", "@(", "@L", "9.9.9",
+        ",999", "@EX 9,999.99", "@Z\t999"}},
       {"mm/dd/yy", {dateOf(1987, 12, 31), Item::date(0)}, {nullptr, "@D", "@E", "@K"}},
       {"MM:DD:YYYY", {dateOf(1987, 12, 31), Item::date(0)}, {nullptr, "@D", "@E"}},
       {"dd.mm.yyyy", {dateOf(1987, 12, 31)}, {nullptr, "@D", "@E", "99/99/99"}},
@@ -297,8 +291,7 @@ TEST(Get, EditedNumberShowsAsTransformShowsIt) {
     get.send("SetFocus"_m);
     press(get, c.keys);
     get.send("Assign"_m);
-    EXPECT_EQ(get.send("Buffer"_m).str(), transform(*var, c.picture))
-        << c.picture << " " << c.keys;
+    EXPECT_EQ(get.send("Buffer"_m).str(), transform(*var, c.picture)) << c.picture << " " << c.keys;
   }
 }
 
@@ -308,11 +301,8 @@ TEST(Get, DecimalPosition) {
     const char* picture;
     int decPos;
   } cases[] = {
-      {num(1, 6, 2), "999.99", 4},
-      {num(1, 7, 2), "@E 9,999.99", 6},
-      {Item(1), "9999", 0},
-      {num(1.5, 4, 1), nullptr, 3},
-      {Item("abc"), nullptr, 0},
+      {num(1, 6, 2), "999.99", 4},  {num(1, 7, 2), "@E 9,999.99", 6}, {Item(1), "9999", 0},
+      {num(1.5, 4, 1), nullptr, 3}, {Item("abc"), nullptr, 0},
   };
   for (const auto& c : cases) {
     Var var(c.value);
@@ -334,8 +324,7 @@ TEST(Get, DateEditingUnderTwoFormats) {
         {dateOf(2024, 12, 25), nullptr, "{Right}{Right}{Right}9", "12/29/2024", 7,
          dateOf(2024, 12, 29), true, false, false},
         {Item::date(0), nullptr, "13a", "13/  /    ", 4, Item::date(0), true, true, false},
-        {dateOf(2024, 1, 31), "@E", "29", "29/01/2024", 4, dateOf(2024, 1, 29), true, false,
-         false},
+        {dateOf(2024, 1, 31), "@E", "29", "29/01/2024", 4, dateOf(2024, 1, 29), true, false, false},
     };
     for (const Case& c : cases) check(c);
   }
@@ -344,11 +333,11 @@ TEST(Get, DateEditingUnderTwoFormats) {
     const Case cases[] = {
         {dateOf(1999, 12, 31), nullptr, "", "31.12.99", 1, dateOf(1999, 12, 31), false, false,
          false},
-        {dateOf(1999, 12, 31), nullptr, "{End}5", "31.12.95", 8, dateOf(1995, 12, 31), true,
-         false, true},
+        {dateOf(1999, 12, 31), nullptr, "{End}5", "31.12.95", 8, dateOf(1995, 12, 31), true, false,
+         true},
         {Item::date(0), nullptr, "010203", "01.02.03", 8, dateOf(1903, 2, 1), true, false, true},
-        {Item::date(0), nullptr, "{Right}{Right}{Left}", "  .  .  ", 2, Item::date(0), false,
-         false, false},
+        {Item::date(0), nullptr, "{Right}{Right}{Left}", "  .  .  ", 2, Item::date(0), false, false,
+         false},
     };
     for (const Case& c : cases) check(c);
   }
@@ -361,10 +350,10 @@ TEST(Get, BadDate) {
     const char* keys;
     bool bad;
   } cases[] = {
-      {"mm/dd/yyyy", 1900, "", false},         {"mm/dd/yyyy", 1900, "13", true},
-      {"mm/dd/yyyy", 1900, "02302024", true},  {"mm/dd/yyyy", 1900, "02292024", false},
-      {"dd.mm.yy", 1900, "310299", true},      {"dd.mm.yy", 1900, "290200", true},
-      {"dd.mm.yy", 1950, "290200", false},     {"dd.mm.yy", 1900, "3112", true},
+      {"mm/dd/yyyy", 1900, "", false},        {"mm/dd/yyyy", 1900, "13", true},
+      {"mm/dd/yyyy", 1900, "02302024", true}, {"mm/dd/yyyy", 1900, "02292024", false},
+      {"dd.mm.yy", 1900, "310299", true},     {"dd.mm.yy", 1900, "290200", true},
+      {"dd.mm.yy", 1950, "290200", false},    {"dd.mm.yy", 1900, "3112", true},
   };
   for (const auto& c : cases) {
     DateFormat format(c.format, c.epoch);
@@ -401,13 +390,13 @@ TEST(Get, UnTransformAnswersTheOriginalOfAnUneditedGet) {
     Item value;
     const char* picture;
   } cases[] = {
-      {Item("abc  "), nullptr},     {Item("5551234567"), "@R (999) 999-9999"},
-      {num(-12.5, 6, 2), "999.99"}, {num(1234.5, 7, 2), "@E 9,999.99"},
-      {Item(12345), "99.99"},       {num(-5, 6, 2), "@X 999.99"},
-      {num(0, 6, 2), "@Z 999.99"},  {dateOf(2024, 2, 29), nullptr},
-      {Item::date(0), nullptr},     {Item(true), "Y"},
-      {Item(false), nullptr},       {Item(-123), "@( 999"},
-      {num(-5, 6, 2), "@( 999.99"}, {Item(5), "@L 9999"},
+      {Item("abc  "), nullptr},      {Item("5551234567"), "@R (999) 999-9999"},
+      {num(-12.5, 6, 2), "999.99"},  {num(1234.5, 7, 2), "@E 9,999.99"},
+      {Item(12345), "99.99"},        {num(-5, 6, 2), "@X 999.99"},
+      {num(0, 6, 2), "@Z 999.99"},   {dateOf(2024, 2, 29), nullptr},
+      {Item::date(0), nullptr},      {Item(true), "Y"},
+      {Item(false), nullptr},        {Item(-123), "@( 999"},
+      {num(-5, 6, 2), "@( 999.99"},  {Item(5), "@L 9999"},
       {num(-1.5, 5, 2), "@) 99.99"},
   };
   for (const auto& c : cases) {
@@ -434,8 +423,8 @@ TEST(Get, NewAndItsDefaults) {
   EXPECT_EQ(get.send("Pos"_m).ni(), 0);
   EXPECT_STREQ(get.send("Type"_m).c_str(), "C");
 
-  Item colored = call("GET"_f).send("New"_m, Item(), Item(), blockOver(var), Item(), Item(),
-                                    "W/B,GR+/R");
+  Item colored =
+      call("GET"_f).send("New"_m, Item(), Item(), blockOver(var), Item(), Item(), "W/B,GR+/R");
   EXPECT_EQ(colored.send("Row"_m).ni(), 0);
   EXPECT_EQ(colored.send("ColorSpec"_m).str(), "W/B,GR+/R");
   EXPECT_TRUE(colored.send("Picture"_m).isNil());
@@ -503,8 +492,8 @@ TEST(Get, BufferAndPosAssignments) {
     int expected;
     bool typeOut;
   } cases[] = {
-      {4, 4, false}, {3, 4, false}, {0, 4, false}, {-2, 4, false}, {1, 1, false},
-      {99, 5, true}, {6, 5, true},  {2.7, 2, false},
+      {4, 4, false}, {3, 4, false}, {0, 4, false}, {-2, 4, false},
+      {1, 1, false}, {99, 5, true}, {6, 5, true},  {2.7, 2, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(get.send("_Pos"_m, c.pos).num(), c.pos);
@@ -623,8 +612,8 @@ TEST(Get, ScrollWidthKeepsTheCursorInView) {
     const char* keys;
     int pos, dispPos;
   } steps[] = {
-      {"", 1, 1},          {"{End}", 8, 6},    {"{Left}{Left}", 6, 6},
-      {"{Left}", 5, 5},    {"{Home}", 1, 1},   {"{Right}{Right}{Right}", 4, 2},
+      {"", 1, 1},       {"{End}", 8, 6},  {"{Left}{Left}", 6, 6},
+      {"{Left}", 5, 5}, {"{Home}", 1, 1}, {"{Right}{Right}{Right}", 4, 2},
       {"xyzuvw", 8, 6},
   };
   for (const auto& s : steps) {
@@ -642,10 +631,9 @@ TEST(Get, EditingSendsDisplayToTheSubclass) {
   Item get = newGet(var, nullptr, "TCOUNTINGGET");
   EXPECT_TRUE(get.send("IsDerivedFrom"_m, "GET").log());
   auto shown = [&get] { return get.send("nDisplays"_m).ni(); };
-  const char* steps[] = {"{SetFocus}", "x",          "{Ins}y",      "{Left}",     "{Right}",
-                         "{Home}",     "{End}",      "{WordLeft}",  "{WordRight}", "{BackSpace}",
-                         "{Delete}",   "{DelEnd}",   "{Reset}",     "{UpdateBuffer}",
-                         "{KillFocus}"};
+  const char* steps[] = {"{SetFocus}", "x",        "{Ins}y",     "{Left}",         "{Right}",
+                         "{Home}",     "{End}",    "{WordLeft}", "{WordRight}",    "{BackSpace}",
+                         "{Delete}",   "{DelEnd}", "{Reset}",    "{UpdateBuffer}", "{KillFocus}"};
   for (const char* s : steps) {
     int before = shown();
     press(get, s);

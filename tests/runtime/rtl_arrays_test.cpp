@@ -97,8 +97,8 @@ TEST(RtlArrays, Scan) {
   Item a = Item::array({"BORLAND", "NULL", 5, 2.5, Item::date(100), true, Item(), "abc"});
   expectCalls({
       {"ASCAN", {a, "NULL"}, 2},
-      {"ASCAN", {a, "BOR"}, 1},        // `=`: the first that begins with the text
-      {"ASCAN", {a, ""}, 1},           // the empty text matches any text
+      {"ASCAN", {a, "BOR"}, 1},  // `=`: the first that begins with the text
+      {"ASCAN", {a, ""}, 1},     // the empty text matches any text
       {"ASCAN", {a, 5.0}, 3},
       {"ASCAN", {a, 2.5}, 4},
       {"ASCAN", {a, Item::date(100)}, 5},
@@ -128,9 +128,10 @@ TEST(RtlArrays, Scan) {
 TEST(RtlArrays, EvalSeesElementsAndPositions) {
   Item a = numbers({10, 20, 30, 40});
   Item seen = Item::array();
-  Item r = call("AEVAL"_f, a, block(with(seen), [](Item& seen, const Item& e, const Item& i) {
-                  seen.push(e.i64() + i.i64());
-                }), 2, 2);
+  Item r = call("AEVAL"_f, a,
+                block(with(seen), [](Item& seen, const Item& e,
+                                     const Item& i) { seen.push(e.i64() + i.i64()); }),
+                2, 2);
   EXPECT_TRUE(r.sameAs(a));
   EXPECT_EQ(contents(seen), "22 33");
   // A block that shrinks the array ends the walk without reading past it.

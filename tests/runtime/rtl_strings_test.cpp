@@ -156,8 +156,8 @@ TEST(RtlStrings, MemoLines) {
       {"MLCOUNT", {"abc\r\n\r\ndef", 10}, 3},
       {"MLCOUNT", {"abc\ndef", 10}, 2},
       {"MLCOUNT", {fox, 10}, 2},
-      {"MLCOUNT", {"abcdefghijkl", 5}, 3},   // a long word is cut at the width
-      {"MLCOUNT", {"abcde\r\nfg", 5}, 2},    // a full line then CR LF is one line
+      {"MLCOUNT", {"abcdefghijkl", 5}, 3},  // a long word is cut at the width
+      {"MLCOUNT", {"abcde\r\nfg", 5}, 2},   // a full line then CR LF is one line
       {"MLCOUNT", {"ab cd ef", 4}, 3},
       {"MLCOUNT", {std::string(300, 'x'), 254}, 2},
       {"MEMOLINE", {fox, 10, 1}, "the quick "},

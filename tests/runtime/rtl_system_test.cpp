@@ -30,13 +30,13 @@ TEST(RtlSystem, KeyBlocks) {
   Item f10 = block([] { return "F10"; });
   Item other = block([] { return "other"; });
   EXPECT_TRUE(call("SETKEY"_f, 121).isNil());
-  EXPECT_TRUE(call("SETKEY"_f, 121, f10).isNil());      // answers the previous block
+  EXPECT_TRUE(call("SETKEY"_f, 121, f10).isNil());  // answers the previous block
   EXPECT_TRUE(call("SETKEY"_f, 121).sameAs(f10));
   EXPECT_EQ(call("SETKEY"_f, 121).eval().str(), "F10");
   EXPECT_TRUE(call("SETKEY"_f, 121, other).sameAs(f10));
   EXPECT_TRUE(call("SETKEY"_f, 121, "not a block").sameAs(other));  // ignored
   EXPECT_TRUE(call("SETKEY"_f, 65).isNil());                        // one block per key
-  EXPECT_TRUE(call("SETKEY"_f, 121, Item()).sameAs(other));        // NIL removes it
+  EXPECT_TRUE(call("SETKEY"_f, 121, Item()).sameAs(other));         // NIL removes it
   EXPECT_TRUE(call("SETKEY"_f, 121).isNil());
   EXPECT_TRUE(call("SETKEY"_f, "x", f10).isNil());
 }

@@ -73,9 +73,9 @@ TEST(Transform, Texts) {
       {"hello", "", "hello"},
       {"hello", "@!", "HELLO"},
       {"hello", "!XXXX", "Hello"},
-      {"hello", "!!!", "HEL"},                // the template ends the result
-      {"ab", "XXXX", "ab"},                   // so does the value
-      {"ab", "@R XX-XX", "ab   "},            // @R fills the rest with blanks
+      {"hello", "!!!", "HEL"},      // the template ends the result
+      {"ab", "XXXX", "ab"},         // so does the value
+      {"ab", "@R XX-XX", "ab   "},  // @R fills the rest with blanks
       {"hello", "@! AXAXA", "HELLO"},
       {"Abc", "@R !-!-!", "A-B-C"},
       {"1234567890", "@R (999) 999-9999", "(123) 456-7890"},
@@ -91,7 +91,7 @@ TEST(Transform, Texts) {
       {text("ab\0c", 4), "@!", std::string("AB\0C", 4)},
       {text("a\0", 2), "@R X-X", std::string("a-\0", 3)},
       {"", "@R 999", "   "},
-      {"abc", "@K", "abc"},                   // @K is for the Get only
+      {"abc", "@K", "abc"},  // @K is for the Get only
   });
 }
 
@@ -110,12 +110,12 @@ TEST(Transform, NumbersWithTemplates) {
       {12345, "999", "***"},
       {12345.678, "999.99", "***.**"},
       {Item(1234567890123LL), "999,999,999,999", "***************"},
-      {1.005, "9.99", "1.01"},                // rounding of the decimal form
+      {1.005, "9.99", "1.01"},  // rounding of the decimal form
       {2.675, "9.99", "2.68"},
       {-2.675, "99.99", "-2.68"},
-      {-0.001, "9.99", "0.00"},               // no sign on a rounded zero
+      {-0.001, "9.99", "0.00"},  // no sign on a rounded zero
       {0.5, ".99", ".50"},
-      {-0.5, ".99", ".**"},                   // overflow keeps the point
+      {-0.5, ".99", ".**"},  // overflow keeps the point
       {12.5, "$$$$.99", "$$12.50"},
       {12.5, "***,***.99", "*****12.50"},
       {1234.5, "***,***.99", "**1,234.50"},
@@ -134,7 +134,7 @@ TEST(Transform, NumberFunctions) {
       {1234.5, "@RE 99,999.99", " 1.234,50"},
       {0, "@Z 999.99", "      "},
       {0.0, "@Z 9.99", "    "},
-      {0.001, "@Z 9.99", "0.00"},             // only a true zero is blanked
+      {0.001, "@Z 9.99", "0.00"},  // only a true zero is blanked
       {5, "@Z 999", "  5"},
       {-5, "@( 999", " (5)"},
       {5, "@( 999", "  5"},
@@ -151,7 +151,7 @@ TEST(Transform, NumberFunctions) {
       {Item::number(1234.5, 8, 2), "", " 1234.50"},
       {1234, "", "      1234"},
       {1234, "@!", "      1234"},
-      {1.5, "@B", "1.50         "},         // a computed number: 10 places + decimals
+      {1.5, "@B", "1.50         "},  // a computed number: 10 places + decimals
       {Item(-7), "", "        -7"},
   });
 }
@@ -171,7 +171,7 @@ TEST(Transform, NegativeNumbersAmongSeparators) {
       {-0.5, "9,999.99", "   -0.50"},
       {-5, "$$$,$$$", "$$$$$-5"},
       {-7, "***,***", "*****-7"},
-      {-1234, "9,999", "*****"},              // the sign does not fit: overflow
+      {-1234, "9,999", "*****"},  // the sign does not fit: overflow
       {123456.78, "$$$,$$$,$$$.$$", "$$$$123,456.78"},
       {-1234.5, "@E 99,999.99", "-1.234,50"},
       {-5, "@E 9,999.99", "   -5,00"},
@@ -258,7 +258,7 @@ TEST(Transform, FunctionsOnEveryType) {
       {"12/31/87", "@D", "12/31/87"},
       {"123187", "@RD", "12/31/87"},
       {"311287", "@RE", "31/12/87"},
-      {"12/31/87", "@D XX", "12"},           // a template of its own wins
+      {"12/31/87", "@D XX", "12"},  // a template of its own wins
       {123187, "@D", "12/31/87"},
       {-5, "@D", "  /  /-5"},
       {1234, "@E", "      1234"},
@@ -283,7 +283,7 @@ TEST(Transform, TextsWithInsertedLiterals) {
       {"ab", "@R 9-", "a-b"},
       {"12345", "@R 99/99", "12/345"},
       {"ab", "@R! XX-XX", "AB   "},
-      {"abcdef", "@! XX-XX", "AB-DE"},          // without @R the template ends it
+      {"abcdef", "@! XX-XX", "AB-DE"},  // without @R the template ends it
   });
 }
 
@@ -316,7 +316,7 @@ TEST(Transform, NumbersWithoutTemplateFollowSetFixed) {
       {Item::integer(7, 3), "", "  7   "},
       {-1234, "@E", "     -1234   "},
       {-5, "@(", "        (5   )"},
-      {Item(1.5), "", "         1.50"},     // a computed number: SET DECIMALS places
+      {Item(1.5), "", "         1.50"},  // a computed number: SET DECIMALS places
       {Item::number(2.5, 4, 1), "", " 2.50"},
       {call("VAL"_f, "3.25"), "@E", "3,25"},
       {0, "@Z", "             "},
@@ -333,7 +333,7 @@ TEST(Transform, DatesAndLogicals) {
       {d, "", "12/31/23"},
       {d, "@D", "12/31/23"},
       {d, "@E", "31/12/23"},
-      {d, "99/99/99", "12/31/23"},            // a date keeps its own format
+      {d, "99/99/99", "12/31/23"},  // a date keeps its own format
       {Item::date(0), "", "  /  /  "},
       {true, "", "T"},
       {false, "", "F"},
@@ -341,7 +341,7 @@ TEST(Transform, DatesAndLogicals) {
       {false, "Y", "N"},
       {false, "L", "F"},
       {true, "#", "T"},
-      {true, "YYY", "Y"},                      // without @R one place only
+      {true, "YYY", "Y"},  // without @R one place only
       {false, "@R Active: Y", "Active: N"},
       {true, "@R Y/Y", "Y/ "},
       {true, "@R ok:", "ok:T"},
@@ -368,8 +368,8 @@ TEST(Transform, EuropeanDatesFollowTheDateFormat) {
     const char* format;
     const char* european;
   } cases[] = {
-      {"MM:DD:YYYY", "31:12:1987"}, {"mm/dd/yy", "31/12/87"},  {"yyyy.mm.dd", "31.12.1987"},
-      {"dd-mm-yyyy", "31-12-1987"}, {"yy.mm.dd", "31.12.87"},  {"yyyy/mm/dd", "31/12/1987"},
+      {"MM:DD:YYYY", "31:12:1987"}, {"mm/dd/yy", "31/12/87"}, {"yyyy.mm.dd", "31.12.1987"},
+      {"dd-mm-yyyy", "31-12-1987"}, {"yy.mm.dd", "31.12.87"}, {"yyyy/mm/dd", "31/12/1987"},
       {"yyyymmdd", "31121987"},
   };
   for (const auto& c : cases) {
@@ -387,11 +387,7 @@ TEST(Transform, OtherTypesRaiseTheArgumentError) {
     Item value;
     Item picture;
   } bad[] = {
-      {Item(), ""},
-      {Item::array({1}), "999"},
-      {block([] {}), ""},
-      {"abc", 5},
-      {5, Item::array()},
+      {Item(), ""}, {Item::array({1}), "999"}, {block([] {}), ""}, {"abc", 5}, {5, Item::array()},
   };
   for (const Bad& b : bad) {
     Item r = call("TRANSFORM"_f, b.value, b.picture);
@@ -410,9 +406,16 @@ TEST(Transform, OtherTypesRaiseTheArgumentError) {
 }
 
 TEST(Transform, MalformedPicturesNeverBreak) {
-  const char* pictures[] = {"@",    "@S99999999999999 X", "@S-1", "...", ",,,", "@R",
-                            "9.9.9", "@E ,.,.", "$*$*", "@Z", "@( ", "@S0",
-                            "@)", "@L0( .", "@\t", "@D .", "@RE! ,", "@B( $,", "@)X .99"};
+  const char* pictures[] = {"@",      "@S99999999999999 X",
+                            "@S-1",   "...",
+                            ",,,",    "@R",
+                            "9.9.9",  "@E ,.,.",
+                            "$*$*",   "@Z",
+                            "@( ",    "@S0",
+                            "@)",     "@L0( .",
+                            "@\t",    "@D .",
+                            "@RE! ,", "@B( $,",
+                            "@)X .99"};
   Item values[] = {"text", 12345.678, -5, Item::date(julianFromYMD(2000, 1, 1)), true};
   for (const char* p : pictures)
     for (const Item& v : values) {

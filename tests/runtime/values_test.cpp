@@ -95,11 +95,11 @@ TEST(Values, TypesAndValTypes) {
     Item value;
     const char* valType;
   } cases[] = {
-      {Item(), "U"},          {Item(true), "L"},
-      {Item(1), "N"},         {Item(1.5), "N"},
-      {Item("x"), "C"},       {Item::date(2451545), "D"},
-      {Item::array(), "A"},   {Item::pointer(nullptr), "P"},
-      {block([] {}), "B"},    {errorNew(), "O"},
+      {Item(), "U"},        {Item(true), "L"},
+      {Item(1), "N"},       {Item(1.5), "N"},
+      {Item("x"), "C"},     {Item::date(2451545), "D"},
+      {Item::array(), "A"}, {Item::pointer(nullptr), "P"},
+      {block([] {}), "B"},  {errorNew(), "O"},
       {EG_ZERODIV, "N"},  // enumerators are numbers
   };
   for (const Case& c : cases) EXPECT_STREQ(c.value.valType(), c.valType);
@@ -113,14 +113,13 @@ TEST(Values, Arithmetic) {
     int decimals;
   } cases[] = {
       {"int+int", [] { return Item(2) + Item(3); }, 5, 0},
-      {"int overflow becomes double",
-       [] { return Item(INT64_MAX) + Item(1); }, 9223372036854775808.0, 0},
-      {"int*int overflow", [] { return Item(INT64_MAX) * Item(2); },
-       18446744073709551614.0, 0},
+      {"int overflow becomes double", [] { return Item(INT64_MAX) + Item(1); },
+       9223372036854775808.0, 0},
+      {"int*int overflow", [] { return Item(INT64_MAX) * Item(2); }, 18446744073709551614.0, 0},
       {"double keeps the larger decimals",
        [] { return Item::number(1.5, 10, 1) + Item::number(2.25, 10, 2); }, 3.75, 2},
-      {"product adds decimals",
-       [] { return Item::number(1.5, 10, 1) * Item::number(2.25, 10, 2); }, 3.375, 3},
+      {"product adds decimals", [] { return Item::number(1.5, 10, 1) * Item::number(2.25, 10, 2); },
+       3.375, 3},
       {"division takes SET DECIMALS", [] { return Item(7) / Item(2); }, 3.5, 2},
       {"integer modulus keeps the dividend's sign", [] { return Item(-7) % Item(3); }, -1, 0},
       {"unary minus", [] { return -Item(5); }, -5, 0},
@@ -164,7 +163,7 @@ TEST(Values, StringComparisons) {
   } cases[] = {
       {"abc", "ab", true, false, false},  // the right side is a prefix
       {"ab", "abc", false, false, true},
-      {"abc", "", true, false, false},    // an empty right side matches all
+      {"abc", "", true, false, false},  // an empty right side matches all
       {"", "abc", false, false, true},
       {"", "", true, true, false},
       {"abc", "abc", true, true, false},
@@ -304,9 +303,8 @@ TEST(Values, SharedVariablesOfBlocks) {
 }
 
 TEST(Values, BlockParameters) {
-  Item sum = block([](const Item& a, const Item& b, const Item& c) {
-    return c.isNil() ? a + b : a + b + c;
-  });
+  Item sum = block(
+      [](const Item& a, const Item& b, const Item& c) { return c.isNil() ? a + b : a + b + c; });
   EXPECT_EQ(sum.eval(1, 2).i64(), 3);
   EXPECT_EQ(sum.eval(1, 2, 3).i64(), 6);
   Item count = block([](Frame& f) { return f.pcount(); });

@@ -26,8 +26,8 @@ TEST(CallbackGuard, ExceptionsWaitUntilWindowsHasReturned) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "CzGuardTest";
   ASSERT_NE(RegisterClassA(&wc), 0);
-  HWND hWnd = CreateWindowA("CzGuardTest", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
-                            nullptr, wc.hInstance, nullptr);
+  HWND hWnd = CreateWindowA("CzGuardTest", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                            wc.hInstance, nullptr);
   ASSERT_NE(hWnd, nullptr);
 
   EXPECT_EQ(SendMessageA(hWnd, WM_THROW_BREAK, 0, 0), 77);

@@ -12,36 +12,29 @@
 namespace cz::test {
 
 struct CallCase {
-    const char* fn;
-    std::vector<Item> args;
-    Item expected;
+  const char* fn;
+  std::vector<Item> args;
+  Item expected;
 };
 
 // A value as a failure message shows it.
-inline std::string shown(const Item& v)
-{
-    if (v.isString())
-        return "\"" + v.str() + "\"";
-    if (v.isNumeric())
-        return std::to_string(v.num());
-    if (v.isLogical())
-        return v.log() ? ".T." : ".F.";
-    if (v.isDate())
-        return "date " + std::to_string(v.julian());
-    return v.valType();
+inline std::string shown(const Item& v) {
+  if (v.isString()) return "\"" + v.str() + "\"";
+  if (v.isNumeric()) return std::to_string(v.num());
+  if (v.isLogical()) return v.log() ? ".T." : ".F.";
+  if (v.isDate()) return "date " + std::to_string(v.julian());
+  return v.valType();
 }
 
-inline void expectCalls(const std::vector<CallCase>& cases)
-{
-    for (const CallCase& c : cases) {
-        std::string trace = c.fn;
-        for (const Item& a : c.args)
-            trace += " " + shown(a);
-        SCOPED_TRACE(trace);
-        Item result = callByName(c.fn, c.args);
-        EXPECT_STREQ(result.valType(), c.expected.valType()) << shown(result);
-        EXPECT_TRUE(same(result, c.expected)) << shown(result) << " instead of " << shown(c.expected);
-    }
+inline void expectCalls(const std::vector<CallCase>& cases) {
+  for (const CallCase& c : cases) {
+    std::string trace = c.fn;
+    for (const Item& a : c.args) trace += " " + shown(a);
+    SCOPED_TRACE(trace);
+    Item result = callByName(c.fn, c.args);
+    EXPECT_STREQ(result.valType(), c.expected.valType()) << shown(result);
+    EXPECT_TRUE(same(result, c.expected)) << shown(result) << " instead of " << shown(c.expected);
+  }
 }
 
-} // namespace cz::test
+}  // namespace cz::test

@@ -9,7 +9,7 @@
 namespace cz::test {
 
 class ErrorCapture {
-public:
+ public:
   explicit ErrorCapture(Item answer = Item()) {
     state() = Item::array({Item::array(), answer});
     previous_ = setErrorBlock(block([](const Item& e) -> Item {
@@ -26,7 +26,7 @@ public:
   Item error(std::size_t n = 1) const { return state()[1][n]; }
   void answer(Item v) { state()[2] = v; }
 
-private:
+ private:
   static Item& state() {
     static Item s;
     return s;

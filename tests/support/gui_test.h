@@ -22,19 +22,20 @@ bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
 void pumpPending();
 
 // 0x00RRGGBB, the form Pixels::at answers, of a COLORREF.
-constexpr uint32_t rgbOf(COLORREF c)
-{
-    return (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+constexpr uint32_t rgbOf(COLORREF c) {
+  return (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
 }
 
 // A 32-bit top-down copy of a DC's pixels.
 struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> bgra;
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> bgra;
 
-    // 0x00RRGGBB
-    uint32_t at(int x, int y) const { return bgra.at(static_cast<size_t>(y) * width + x) & 0x00FFFFFFu; }
+  // 0x00RRGGBB
+  uint32_t at(int x, int y) const {
+    return bgra.at(static_cast<size_t>(y) * width + x) & 0x00FFFFFFu;
+  }
 };
 
 Pixels captureDC(HDC dc, int width, int height);
@@ -43,63 +44,63 @@ Pixels captureClient(HWND hwnd);
 // Subclasses a window and records the messages that reach it; the previous procedure still gets
 // every message. The destructor (or WM_NCDESTROY) puts the previous procedure back.
 class MessageRecorder {
-public:
-    struct Message {
-        UINT msg;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
+ public:
+  struct Message {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
 
-    explicit MessageRecorder(HWND hwnd);
-    ~MessageRecorder();
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
+  explicit MessageRecorder(HWND hwnd);
+  ~MessageRecorder();
+  MessageRecorder(const MessageRecorder&) = delete;
+  MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-    int count(UINT msg) const;
-    // The recorded messages that are in `filter`, in arrival order.
-    std::vector<Message> sequence(std::initializer_list<UINT> filter) const;
-    const std::vector<Message>& messages() const { return messages_; }
-    void clear() { messages_.clear(); }
+  int count(UINT msg) const;
+  // The recorded messages that are in `filter`, in arrival order.
+  std::vector<Message> sequence(std::initializer_list<UINT> filter) const;
+  const std::vector<Message>& messages() const { return messages_; }
+  void clear() { messages_.clear(); }
 
-private:
-    static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
-    void detach();
+ private:
+  static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
+  void detach();
 
-    HWND hwnd_;
-    bool unicode_;
-    WNDPROC previous_;
-    std::vector<Message> messages_;
+  HWND hwnd_;
+  bool unicode_;
+  WNDPROC previous_;
+  std::vector<Message> messages_;
 };
 
 // Watches this process for dialog boxes (#32770) and answers each visible one by posting WM_COMMAND
 // with `commandId`, noting its caption and the text of its static controls.
 class DialogAnswerer {
-public:
-    struct Answer {
-        std::string caption;
-        std::string text;   // static controls' texts, one per line
-    };
+ public:
+  struct Answer {
+    std::string caption;
+    std::string text;  // static controls' texts, one per line
+  };
 
-    explicit DialogAnswerer(int commandId, int pollMs = 20);
-    ~DialogAnswerer();
-    DialogAnswerer(const DialogAnswerer&) = delete;
-    DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+  explicit DialogAnswerer(int commandId, int pollMs = 20);
+  ~DialogAnswerer();
+  DialogAnswerer(const DialogAnswerer&) = delete;
+  DialogAnswerer& operator=(const DialogAnswerer&) = delete;
 
-    int count() const { return count_; }
-    std::vector<Answer> answers() const;
+  int count() const { return count_; }
+  std::vector<Answer> answers() const;
 
-private:
-    static BOOL CALLBACK visit(HWND hwnd, LPARAM self) noexcept;
-    void watch();
-    void answer(HWND dialog);
+ private:
+  static BOOL CALLBACK visit(HWND hwnd, LPARAM self) noexcept;
+  void watch();
+  void answer(HWND dialog);
 
-    const int commandId_;
-    const int pollMs_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> count_{0};
-    mutable std::mutex mutex_;
-    std::vector<Answer> answers_;
-    std::thread thread_;
+  const int commandId_;
+  const int pollMs_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> count_{0};
+  mutable std::mutex mutex_;
+  std::vector<Answer> answers_;
+  std::thread thread_;
 };
 
-} // namespace cz::test
+}  // namespace cz::test

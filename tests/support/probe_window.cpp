@@ -38,8 +38,7 @@ CZ_CLASS(TProbe, TWindow) {
     record(self, f);
     return sendSuper(TProbeClass(), self, "Destroy"_m);
   });
-  c.method("HandleEvent", [](const Item& self, const Item& nMsg, const Item& wP,
-                             const Item& lP) {
+  c.method("HandleEvent", [](const Item& self, const Item& nMsg, const Item& wP, const Item& lP) {
     if (nMsg.num() == WM_APP && self[W::Cargo].isBlock()) return self[W::Cargo].eval(self);
     return sendSuper(TProbeClass(), self, "HandleEvent"_m, nMsg, wP, lP);
   });
@@ -54,8 +53,12 @@ void CALLBACK endLoop(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
 namespace probe {
 
 Item newWindowOf(const Class& cls, int top, int left, int bottom, int right) {
-  return TWindow::New({.nTop = top, .nLeft = left, .nBottom = bottom, .nRight = right,
-                       .cTitle = "probe", .lPixel = true},
+  return TWindow::New({.nTop = top,
+                       .nLeft = left,
+                       .nBottom = bottom,
+                       .nRight = right,
+                       .cTitle = "probe",
+                       .lPixel = true},
                       cls);
 }
 

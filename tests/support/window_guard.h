@@ -13,4 +13,4 @@ namespace cz::test {
 // such as the input method's, are not among them).
 std::vector<HWND> programWindows();
 
-} // namespace cz::test
+}  // namespace cz::test

@@ -1,10 +1,10 @@
 // Every registered function called with random argument counts and types:
 // NIL, numbers at the edges, texts with zero bytes, empty and long ones,
 // arrays, blocks, objects (library windows and fonts never created among
-// them) and window handles that are 0, live, stale or of the wrong kind.  Each call runs in a guarded frame: an error raised
-// through the error block is a pass; a crash or a call that does not come
-// back within the watchdog's time ends the run with the function and its
-// arguments.  Modal boxes are answered with Cancel.
+// them) and window handles that are 0, live, stale or of the wrong kind.  Each call runs in a
+// guarded frame: an error raised through the error block is a pass; a crash or a call that does not
+// come back within the watchdog's time ends the run with the function and its arguments.  Modal
+// boxes are answered with Cancel.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -85,7 +85,7 @@ std::string shown(const Item& v) {
 }
 
 class Sweep {
-public:
+ public:
   explicit Sweep(std::uint32_t seed) : random_(seed) {
     live_ = newWindow();
     stale_ = newWindow();
@@ -135,7 +135,8 @@ public:
       args[i] = random_() % 4 == 0 ? Item::ref(values[i]) : values[i];
     }
     current.what = fn.name + "(";
-    for (std::size_t i = 0; i < args.size(); ++i) current.what += (i ? ", " : "") + std::string(args[i].isByRef() ? "@" : "") + shown(args[i]);
+    for (std::size_t i = 0; i < args.size(); ++i)
+      current.what += (i ? ", " : "") + std::string(args[i].isByRef() ? "@" : "") + shown(args[i]);
     current.what += ")";
     installErrorBlock();
     current.startedAt = GetTickCount() | 1;
@@ -152,7 +153,7 @@ public:
 
   const std::vector<std::string>& escaped() const { return escaped_; }
 
-private:
+ private:
   static HWND newWindow() {
     return CreateWindowExA(0, "STATIC", "sweep", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                            nullptr, GetModuleHandleA(nullptr), nullptr);

@@ -17,11 +17,15 @@ namespace {
 // call) fails the test.
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
-    "FILOADIMG", "PALBMPDRAW",
+    "FILOADIMG",
+    "PALBMPDRAW",
     // Help files.
-    "HELPINDEX", "HELPTOPIC",
+    "HELPINDEX",
+    "HELPTOPIC",
     // Common dialogs, dropped files, the registry.
-    "CHOOSECOLOR", "DRAGACCEPTFILES", "TREG32",
+    "CHOOSECOLOR",
+    "DRAGACCEPTFILES",
+    "TREG32",
     // The application's own entry, which the start-up calls.
     "MAIN",
 };

@@ -44,11 +44,10 @@ EXPORT const char* WINAPI Mixed5(int a, const char* s, double d, DWORD* out, BOO
 
 // Four rounds of integer, text, double, DWORD written through and BOOL, then
 // one more integer.
-EXPORT const char* WINAPI Mixed21(int a1, const char* s2, double d3, DWORD* r4, BOOL b5,
-                                  int a6, const char* s7, double d8, DWORD* r9, BOOL b10,
-                                  int a11, const char* s12, double d13, DWORD* r14, BOOL b15,
-                                  int a16, const char* s17, double d18, DWORD* r19, BOOL b20,
-                                  int a21) {
+EXPORT const char* WINAPI Mixed21(int a1, const char* s2, double d3, DWORD* r4, BOOL b5, int a6,
+                                  const char* s7, double d8, DWORD* r9, BOOL b10, int a11,
+                                  const char* s12, double d13, DWORD* r14, BOOL b15, int a16,
+                                  const char* s17, double d18, DWORD* r19, BOOL b20, int a21) {
   std::string got;
   int ints[] = {a1, a6, a11, a16};
   const char* texts[] = {s2, s7, s12, s17};

@@ -66,12 +66,27 @@ TEST(CallTemplate, LayoutCountsAndCuts) {
     std::uint32_t entry;
     std::string tail;  // the bytes after the entry address
   } cases[] = {
-      {"no arguments", "Answer0", true, 7, {}, addressOf(dll.module, "Answer0"),
+      {"no arguments",
+       "Answer0",
+       true,
+       7,
+       {},
+       addressOf(dll.module, "Answer0"),
        std::string("\x01\x07\x00\x00\x00", 5)},
-      {"caller pops, codes cut to 8 bits", "Mixed5", false, 256 + 8, {263, 9, 11, 10, 5},
-       addressOf(dll.module, "Mixed5"), std::string("\x00\x08\x05\x07\x09\x0b\x0a\x05\x00\x00", 10)},
+      {"caller pops, codes cut to 8 bits",
+       "Mixed5",
+       false,
+       256 + 8,
+       {263, 9, 11, 10, 5},
+       addressOf(dll.module, "Mixed5"),
+       std::string("\x00\x08\x05\x07\x09\x0b\x0a\x05\x00\x00", 10)},
       {"missing entry", "NoSuchEntry", true, 5, {7}, 0, std::string("\x01\x05\x01\x07\x00\x00", 6)},
-      {"by ordinal", 7, true, 7, {}, addressOf(dll.module, "Answer0"),
+      {"by ordinal",
+       7,
+       true,
+       7,
+       {},
+       addressOf(dll.module, "Answer0"),
        std::string("\x01\x07\x00\x00\x00", 5)},
   };
   for (const Case& c : cases) {
@@ -225,7 +240,8 @@ TEST(CallThroughTemplate, NothingIsCalledWithoutAnEntry) {
   EXPECT_TRUE(callDll(procTemplate(0, "Answer0", true, 7)).isNil());
   // A template cut short is not read past its end.
   Item whole = procTemplate(dll.handle(), "Negate1", true, 7, {7});
-  for (std::size_t n : {0, 3, 7}) EXPECT_TRUE(callDll(Item(whole.sv().substr(0, n)), {1}).isNil()) << n;
+  for (std::size_t n : {0, 3, 7})
+    EXPECT_TRUE(callDll(Item(whole.sv().substr(0, n)), {1}).isNil()) << n;
 }
 
 TEST(DllNatives, LibrariesAddressesAndThunks) {
@@ -253,21 +269,32 @@ TEST(DllNatives, LibrariesAddressesAndThunks) {
 }
 
 // Declared DLL functions of the tests.
-Item targetModule() { return Item(std::int64_t(reinterpret_cast<std::uintptr_t>(GetModuleHandleA(target)))); }
+Item targetModule() {
+  return Item(std::int64_t(reinterpret_cast<std::uintptr_t>(GetModuleHandleA(target))));
+}
 Item noModule() { return Item(0); }
 
 }  // namespace
 
-CZ_DLL_FUNCTION(SYST_MIXED5, {.dll = "calltarget.dll", .entry = "Mixed5", .result = CT_STRING,
+CZ_DLL_FUNCTION(SYST_MIXED5, {.dll = "calltarget.dll",
+                              .entry = "Mixed5",
+                              .result = CT_STRING,
                               .args = {CT_LONG, CT_LPSTR, CT_DOUBLE, byRef(CT_DWORD), CT_BOOL}});
-CZ_DLL_FUNCTION(SYST_WRITE64, {.dll = "calltarget.dll", .entry = "Write64", .result = CT_BOOL,
+CZ_DLL_FUNCTION(SYST_WRITE64, {.dll = "calltarget.dll",
+                               .entry = "Write64",
+                               .result = CT_BOOL,
                                .args = {byRef(CT_DWORD), byRef(CT_DWORD), byRef(CT_DWORD)}});
-CZ_DLL_FUNCTION(SYST_CDECLSUM, {.dll = "calltarget.dll", .entry = "CdeclSum", .result = CT_LONG,
-                                .args = {CT_LONG, CT_LONG, CT_LONG}, .calleePops = false});
+CZ_DLL_FUNCTION(SYST_CDECLSUM, {.dll = "calltarget.dll",
+                                .entry = "CdeclSum",
+                                .result = CT_LONG,
+                                .args = {CT_LONG, CT_LONG, CT_LONG},
+                                .calleePops = false});
 CZ_DLL_FUNCTION(SYST_KEPTANSWER, {.module = targetModule, .entry = "Answer0", .result = CT_LONG});
 CZ_DLL_FUNCTION(SYST_NOMODULE, {.module = noModule, .entry = "Answer0", .result = CT_LONG});
-CZ_DLL_FUNCTION(SYST_MISSINGDLL, {.dll = "corvane_no_such.dll", .entry = "Anything",
-                                  .result = CT_LONG, .args = {CT_LONG}});
+CZ_DLL_FUNCTION(SYST_MISSINGDLL, {.dll = "corvane_no_such.dll",
+                                  .entry = "Anything",
+                                  .result = CT_LONG,
+                                  .args = {CT_LONG}});
 
 namespace {
 

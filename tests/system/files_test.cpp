@@ -20,7 +20,7 @@ namespace {
 // A directory of its own for one test, removed afterwards; paths in it are
 // written with backslashes as the library writes them.
 class Scratch {
-public:
+ public:
   explicit Scratch(const std::string& name) : dir_(fs::current_path() / name) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -40,7 +40,7 @@ public:
     std::ofstream(dir_ / rel, std::ios::binary) << std::string(bytes, 'x');
   }
 
-private:
+ private:
   fs::path dir_;
 };
 
@@ -153,12 +153,8 @@ TEST(FileFacts, IsDirectory) {
     std::string path;
     bool isDir;
   } cases[] = {
-      {s.path(), true},
-      {s.path() + "\\", true},
-      {s.path() + "/", true},
-      {s.path("sub"), true},
-      {s.path("file.txt"), false},
-      {s.path("missing"), false},
+      {s.path(), true},      {s.path() + "\\", true},     {s.path() + "/", true},
+      {s.path("sub"), true}, {s.path("file.txt"), false}, {s.path("missing"), false},
       {s.path("*"), false},  // more than one entry
   };
   for (const Case& c : cases) EXPECT_EQ(call("LISDIR"_f, c.path).log(), c.isDir) << c.path;
@@ -219,7 +215,8 @@ TEST(DeclaredFileCalls, FreeSpaceMoveAndRemove) {
   EXPECT_NEAR(double(a.i64()), double(user.QuadPart), 64.0 * 1024 * 1024);
   EXPECT_NEAR(double(c.i64()), double(free.QuadPart), 64.0 * 1024 * 1024);
   Item none = 0;
-  EXPECT_FALSE(call("GETDISKFREESPACEEX"_f, "Q:\\nowhere\\", ref(none), ref(none), ref(none)).log());
+  EXPECT_FALSE(
+      call("GETDISKFREESPACEEX"_f, "Q:\\nowhere\\", ref(none), ref(none), ref(none)).log());
 
   Scratch s("sys_movefile");
   s.write("from.txt", 7);

@@ -12,7 +12,9 @@ using namespace cz;
 
 namespace {
 
-bool exists(const std::string& file) { return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::string& file) {
+  return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 TEST(Programs, RunAndWaitAnswersTheExitCode) {
   const std::string mark = "sys_child_waited.txt";

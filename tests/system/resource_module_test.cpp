@@ -20,7 +20,7 @@ std::int64_t program() { return number(GetModuleHandleA(nullptr)); }
 
 // Every test leaves the registry empty and the program as resource module.
 class ResourceModule : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { call("FREERESOURCES"_f); }
   void TearDown() override {
     call("FREERESOURCES"_f);
@@ -33,7 +33,7 @@ protected:
     return name;
   }
 
-private:
+ private:
   std::vector<std::string> copies_;
 };
 
@@ -142,8 +142,8 @@ TEST_F(ResourceModule, ResourcesComeFromTheChosenModule) {
   EXPECT_TRUE(same(call("FINDRESOURCE"_f, module, "NOSUCHDATA", 10), 0));
   Item data = call("LOADRESOURCE"_f, module, info);
   ASSERT_NE(data.i64(), 0);
-  EXPECT_EQ(std::string(static_cast<const char*>(LockResource(reinterpret_cast<HGLOBAL>(
-                            std::uintptr_t(data.i64())))),
+  EXPECT_EQ(std::string(static_cast<const char*>(
+                            LockResource(reinterpret_cast<HGLOBAL>(std::uintptr_t(data.i64())))),
                         6),
             std::string("ab\0\0cd", 6));
   EXPECT_TRUE(call("FREERESOURCE"_f, data).isNil());

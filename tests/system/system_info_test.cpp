@@ -27,11 +27,12 @@ TEST(WindowsVersion, NamesOfVersions) {
     int major, minor, platform;
     const char* name;
   } cases[] = {
-      {6, 1, 2, "7"},  {6, 0, 2, "Vista"}, {5, 2, 2, "Server 2003"}, {5, 1, 2, "XP"},
-      {5, 0, 2, "2000"}, {4, 0, 2, "NT"},  {3, 51, 2, "NT"},         {6, 2, 2, ""},
-      {6, 3, 2, ""},   {10, 0, 2, ""},     {5, 3, 2, ""},            {4, 90, 1, "ME"},
-      {4, 10, 1, "98"}, {4, 0, 1, "95"},   {4, 3, 1, ""},            {3, 10, 1, ""},
-      {4, 0, 0, ""},
+      {6, 1, 2, "7"},   {6, 0, 2, "Vista"}, {5, 2, 2, "Server 2003"},
+      {5, 1, 2, "XP"},  {5, 0, 2, "2000"},  {4, 0, 2, "NT"},
+      {3, 51, 2, "NT"}, {6, 2, 2, ""},      {6, 3, 2, ""},
+      {10, 0, 2, ""},   {5, 3, 2, ""},      {4, 90, 1, "ME"},
+      {4, 10, 1, "98"}, {4, 0, 1, "95"},    {4, 3, 1, ""},
+      {3, 10, 1, ""},   {4, 0, 0, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(windowsVersionName(c.major, c.minor, c.platform), c.name)
@@ -42,8 +43,8 @@ TEST(WindowsVersion, TheRunningWindows) {
   OSVERSIONINFOA v{};
   v.dwOSVersionInfoSize = sizeof v;
   ASSERT_TRUE(GetVersionExA(&v));
-  std::string name = windowsVersionName(int(v.dwMajorVersion), int(v.dwMinorVersion),
-                                        int(v.dwPlatformId));
+  std::string name =
+      windowsVersionName(int(v.dwMajorVersion), int(v.dwMinorVersion), int(v.dwPlatformId));
   EXPECT_EQ(call("CWINVERSION"_f).str(), name);
   EXPECT_EQ(name, "7");  // what Wine reports by default
   EXPECT_TRUE(call("ISWIN7"_f).log());
@@ -75,7 +76,7 @@ TEST(Display, FactsOfTheScreen) {
 
 // Top-level windows of the test, in a Z order of its choosing.
 class TaskWindows {
-public:
+ public:
   explicit TaskWindows(const std::vector<const char*>& titles) {
     HWND above = HWND_TOP;
     for (const char* title : titles) {
@@ -95,7 +96,7 @@ public:
   }
   HWND first() const { return windows_[0]; }
 
-private:
+ private:
   std::vector<HWND> windows_;
 };
 
@@ -119,8 +120,8 @@ TEST(Tasks, TaskManagerSwitch) {
     HKEY h;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return -1;
     DWORD value = 0, type = 0, size = sizeof value;
-    LONG r = RegQueryValueExA(h, "DisableTaskMgr", nullptr, &type,
-                              reinterpret_cast<BYTE*>(&value), &size);
+    LONG r = RegQueryValueExA(h, "DisableTaskMgr", nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                              &size);
     RegCloseKey(h);
     return r == ERROR_SUCCESS && type == REG_DWORD && size == 4 ? long(value) : -2;
   };
@@ -136,8 +137,8 @@ TEST(Processor, NominalClocks) {
     float measured;
     int nominal;
   } cases[] = {
-      {2394.7f, 2400}, {66.9f, 66},   {166.4f, 166},  {266.6f, 266},  {866.7f, 866},
-      {667.0f, 667},   {333.3f, 333}, {75.3f, 75},    {40.2f, 40},    {99.9f, 100},
+      {2394.7f, 2400}, {66.9f, 66},     {166.4f, 166}, {266.6f, 266}, {866.7f, 866},
+      {667.0f, 667},   {333.3f, 333},   {75.3f, 75},   {40.2f, 40},   {99.9f, 100},
       {1000.1f, 1000}, {3000.0f, 3000}, {45.0f, 50},
   };
   for (const Case& c : cases) EXPECT_EQ(nominalCpuSpeed(c.measured), c.nominal) << c.measured;
@@ -186,9 +187,9 @@ TEST(Directories, WindowsSystemModuleAndCurrent) {
 TEST(Desktop, Wallpaper) {
   EXPECT_FALSE(call("SETWALLPAPER"_f).log());
   // A 1 x 1 picture of 24 bits.
-  const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                               1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0,
-                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0};
+  const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0,   0, 1, 0,
+                               0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0, 0,   0, 0, 0,
+                               0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0,  0, 255, 0};
   char dir[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, dir);
   std::string file = std::string(dir) + "\\sys_wallpaper.bmp";

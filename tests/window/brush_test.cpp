@@ -59,9 +59,9 @@ TEST(BrushStock, FiveColoursAndNullAreStockBrushesNeverDeleted) {
     int stock;
   };
   const Case cases[] = {
-      {Item(), 16777215, WHITE_BRUSH}, {Item(), 0, BLACK_BRUSH},
+      {Item(), 16777215, WHITE_BRUSH},  {Item(), 0, BLACK_BRUSH},
       {Item(), 12632256, LTGRAY_BRUSH}, {Item(), 8421504, GRAY_BRUSH},
-      {Item(), 4210752, DKGRAY_BRUSH}, {"NULL", Item(), NULL_BRUSH},
+      {Item(), 4210752, DKGRAY_BRUSH},  {"NULL", Item(), NULL_BRUSH},
       {"NULL", 255, NULL_BRUSH},
   };
   for (const Case& c : cases) {

@@ -55,9 +55,9 @@ TEST(Demo, ReactsToTheUserAndEndsWithExitCodeZero) {
 
   PostMessageA(demo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(col, row));
   Pixels clicked = settled(demo);
-  EXPECT_NE(clicked.at(col, row), pane);        // inside the circle
-  EXPECT_EQ(clicked.at(col - 20, row), 0u);     // its black outline
-  EXPECT_EQ(clicked.at(col - 30, row), pane);   // outside it
+  EXPECT_NE(clicked.at(col, row), pane);       // inside the circle
+  EXPECT_EQ(clicked.at(col - 20, row), 0u);    // its black outline
+  EXPECT_EQ(clicked.at(col - 30, row), pane);  // outside it
 
   // A key changes the counter line, nothing else.
   PostMessageA(demo, WM_KEYDOWN, 'K', 0);

@@ -29,9 +29,12 @@ std::string describeCalls(const Item& probe) {
     for (std::size_t a = 2; a <= call.len(); ++a) {
       const Item& v = call[a];
       if (a > 2) text += ",";
-      if (v.isLogical()) text += v.log() ? ".T." : ".F.";
-      else if (v.isNumeric()) text += std::to_string(v.i64());
-      else text += v.valType();
+      if (v.isLogical())
+        text += v.log() ? ".T." : ".F.";
+      else if (v.isNumeric())
+        text += std::to_string(v.i64());
+      else
+        text += v.valType();
     }
     text += ")";
   }
@@ -48,7 +51,9 @@ TEST(Dispatch, EachMappedMessageReachesItsMethodWithDecodedArguments) {
   help.cbSize = sizeof help;
   DRAWITEMSTRUCT dis{};
   MEASUREITEMSTRUCT mis{};
-  auto address = [](const void* p) { return std::to_string(std::int32_t(reinterpret_cast<std::intptr_t>(p))); };
+  auto address = [](const void* p) {
+    return std::to_string(std::int32_t(reinterpret_cast<std::intptr_t>(p)));
+  };
 
   struct Case {
     UINT msg;
@@ -128,7 +133,8 @@ TEST(Dispatch, EachMappedMessageReachesItsMethodWithDecodedArguments) {
     SendMessageA(hWnd, c.msg, c.wParam, c.lParam);
     EXPECT_EQ(describeCalls(probe), c.expected);
   }
-  // Each route of the table has its case here (WM_DESTROY in HandlerResultsAndThePreviousProcedure).
+  // Each route of the table has its case here (WM_DESTROY in
+  // HandlerResultsAndThePreviousProcedure).
   covered.insert(WM_DESTROY);
   for (const MessageRoute& route : messageRoutes())
     EXPECT_TRUE(covered.count(route.message)) << route.message;

@@ -82,8 +82,8 @@ struct Windows {
   Windows() {
     top = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 80, 300, 200, nullptr,
                           nullptr, nullptr, nullptr);
-    child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 15, 25, 40, 30, top,
-                            nullptr, nullptr, nullptr);
+    child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 15, 25, 40, 30, top, nullptr,
+                            nullptr, nullptr);
   }
   ~Windows() { DestroyWindow(top); }
 };
@@ -216,8 +216,8 @@ TEST(Primitives, WndBoxFramesBothCornersInBlack) {
   Canvas c;
   call("WNDBOX"_f, c.h(), 5, 10, 20, 40);  // top, left, bottom, right
   auto px = c.pixels();
-  for (auto [x, y] : {std::pair{10, 5}, {40, 5}, {10, 20}, {40, 20}, {25, 5}, {25, 20},
-                      {10, 12}, {40, 12}})
+  for (auto [x, y] :
+       {std::pair{10, 5}, {40, 5}, {10, 20}, {40, 20}, {25, 5}, {25, 20}, {10, 12}, {40, 12}})
     EXPECT_EQ(px.at(x, y), kBlack) << x << "," << y;
   EXPECT_EQ(px.at(25, 12), kWhite) << "not filled";
   EXPECT_EQ(px.at(41, 12), kWhite);
@@ -256,8 +256,8 @@ TEST(Cursors, SettingTheCursorAnswersThePreviousOne) {
 }
 
 TEST(DialogItems, ItemsByIdAndTheTabOrder) {
-  HWND dlg = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
-                             nullptr, nullptr);
+  HWND dlg = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr,
+                             nullptr);
   auto item = [&](int id, DWORD style) {
     return CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, dlg,
                            HMENU(INT_PTR(id)), nullptr, nullptr);

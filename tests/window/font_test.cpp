@@ -304,8 +304,8 @@ TEST(FontNatives, FontInfoReadsTheFontsMetrics) {
 }
 
 TEST(FontNatives, CreateFontTakesEveryFieldOfTheArray) {
-  Item lf = Item::array({-19, 7, 300, 300, 500, true, true, true, 0, 3, 2, 1, 34,
-                         "Times New Roman"});
+  Item lf =
+      Item::array({-19, 7, 300, 300, 500, true, true, true, 0, 3, 2, 1, 34, "Times New Roman"});
   Item h = call("CREATEFONT"_f, lf);
   LOGFONTA got = logFontOf(graphics::handleOf<HFONT>(h));
   EXPECT_EQ(got.lfHeight, -19);
@@ -327,8 +327,7 @@ TEST(FontNatives, CreateFontTakesEveryFieldOfTheArray) {
 // The font dialog answered by a watcher: OK takes what it shows, Cancel
 // answers 14 NILs.
 TEST(FontDialog, ChooseFontAnswersTheChosenFontOrNothing) {
-  Item initial = Item::array({-21, 0, 0, 0, 700, true, false, false, 0, 0, 0, 0, 0,
-                              "Courier New"});
+  Item initial = Item::array({-21, 0, 0, 0, 700, true, false, false, 0, 0, 0, 0, 0, "Courier New"});
   {
     cz::test::DialogAnswerer ok(IDOK);
     Item chosen = call("CHOOSEFONT"_f, initial);
@@ -395,9 +394,9 @@ TEST(FontDialog, ChooseAnswersANewFontAndEndsTheOldOne) {
 // A function that makes a font for OUTER, so that the call chain the tracker
 // records begins with OUTER's line.
 int outerLine = 0;
-CZ_FUNCTION(CZTEST_INNERFONT) { return TFont::New({.cFaceName = "Arial",
-                                                   .nWidth = 0,
-                                                   .nHeight = -23}); }
+CZ_FUNCTION(CZTEST_INNERFONT) {
+  return TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -23});
+}
 CZ_FUNCTION(CZTEST_OUTERFONT) {
   outerLine = __LINE__ + 1;
   return call("CZTEST_INNERFONT"_f);
@@ -433,8 +432,7 @@ TEST(FontTracker, FailedDeletionIsLoggedAndTheFontStaysCached) {
   font[F::hFont] = 0x7ff0;  // not a GDI object
   font.send("End"_m);
   std::string log = readFile("resources.txt");
-  EXPECT_NE(log.find("DeleteObject( ::hFont ) failed from TFont:End()"), std::string::npos)
-      << log;
+  EXPECT_NE(log.find("DeleteObject( ::hFont ) failed from TFont:End()"), std::string::npos) << log;
   EXPECT_EQ(font[F::hFont].nl(), 0x7ff0);
   // Still in the cache: the same request answers it.
   Item again = TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -25});

@@ -23,8 +23,8 @@ struct Host {
   explicit Host(DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE) {
     top = CreateWindowExA(0, "STATIC", "", style, 100, 60, 400, 300, nullptr, nullptr, nullptr,
                           nullptr);
-    child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 30, 20, 50, 40, top,
-                            nullptr, nullptr, nullptr);
+    child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 30, 20, 50, 40, top, nullptr,
+                            nullptr, nullptr);
   }
   ~Host() { DestroyWindow(top); }
   Host(const Host&) = delete;
@@ -146,8 +146,7 @@ TEST(Geometry, SetSizeKeepsPositionAndZeroDimensions) {
 
 TEST(Geometry, SetWindowPosTakesYBeforeX) {
   Host f;
-  EXPECT_TRUE(
-      call("SETWINDOWPOS"_f, itemOf(f.child), 0, 11, 22, 33, 44, SWP_NOZORDER).log());
+  EXPECT_TRUE(call("SETWINDOWPOS"_f, itemOf(f.child), 0, 11, 22, 33, 44, SWP_NOZORDER).log());
   expectPlaced(f.child, 22, 11, 33, 44);
 }
 
@@ -183,8 +182,8 @@ TEST(Geometry, TrackingLimitsReachWindows) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "CzLimitedWindow";
   RegisterClassA(&wc);
-  HWND h = CreateWindowExA(0, "CzLimitedWindow", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                           400, 400, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND h = CreateWindowExA(0, "CzLimitedWindow", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                           400, nullptr, nullptr, wc.hInstance, nullptr);
   SetWindowPos(h, nullptr, 0, 0, 100, 100, SWP_NOZORDER | SWP_NOMOVE);
   RECT r = screenRect(h);
   EXPECT_EQ(r.right - r.left, 300);
@@ -208,8 +207,8 @@ TEST(Docking, BarsAlongTheSides) {
     int g = topLevelParent ? 0 : 1;
     SIZE c = client(parent);
     auto bar = [&](int w, int h) {
-      return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, w, h, parent,
-                             nullptr, nullptr, nullptr);
+      return CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, w, h, parent, nullptr,
+                             nullptr, nullptr);
     };
     HWND top = bar(10, 28), bottom = bar(10, 22), left = bar(40, 10), right = bar(35, 10);
     call("WNDADJTOP"_f, itemOf(top));
@@ -230,9 +229,9 @@ TEST(Docking, ToolBarsAndRebarsSitAtTheOrigin) {
   Host f;
   SIZE c = client(f.top);
   HWND toolbar =
-      CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | CCS_NORESIZE |
-                                                   CCS_NOPARENTALIGN | CCS_NODIVIDER,
-                      5, 5, 50, 30, f.top, nullptr, nullptr, nullptr);
+      CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
+                      WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 5,
+                      5, 50, 30, f.top, nullptr, nullptr, nullptr);
   ASSERT_NE(toolbar, nullptr);
   call("WNDADJTOP"_f, itemOf(toolbar));
   expectPlaced(toolbar, 0, 0, c.cx + 2, 30);
@@ -248,8 +247,7 @@ TEST(Docking, ClientAreaFillsWhatTheBarsLeave) {
   expectPlaced(area, -1, -1, c.cx + 2, c.cy + 1);
 
   auto bar = [&](int w, int h) {
-    return CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, w, h, f.top, nullptr, nullptr,
-                           nullptr);
+    return CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, w, h, f.top, nullptr, nullptr, nullptr);
   };
   HWND top = bar(10, 30), bottom = bar(10, 20), left = bar(41, 10), right = bar(25, 10);
   Item bars[] = {itemOf(top), itemOf(bottom), itemOf(left), itemOf(right)};
@@ -266,8 +264,8 @@ TEST(Docking, ClientAreaFillsWhatTheBarsLeave) {
                                nullptr, nullptr, nullptr);
   HWND innerArea = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, inner,
                                    nullptr, nullptr, nullptr);
-  HWND innerTop = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 30, inner, nullptr,
-                                  nullptr, nullptr);
+  HWND innerTop =
+      CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 30, inner, nullptr, nullptr, nullptr);
   call("WNDADJCLIENT"_f, itemOf(innerArea), itemOf(innerTop), 0, 0, 0);
   expectPlaced(innerArea, 0, 30 - 2, 300, 200 - 30 + 1 + 1);
 }

@@ -79,8 +79,8 @@ TEST(MessageLoop, WinRunSetsTheFlagAndTheApplicationWindowForItsRun) {
 
 TEST(MessageLoop, AcceleratorsTranslateAgainstTheApplicationWindow) {
   Item app = newProbe(), other = newProbe(200, 10, 300, 210);
-  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
-                              hwndOf(other), nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, hwndOf(other),
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
   Item table = accTable(VK_F5, 301);
   table.send("Activate"_m);
   std::vector<int> throughRefresh;
@@ -144,15 +144,15 @@ TEST(AccTable, EachTableDestroysOnlyItsOwnHandle) {
     // Ending a table that is not current leaves the current one alone.
     a.send("End"_m);
     EXPECT_TRUE(a[TAccTableData::nHandle].isNil());
-    EXPECT_FALSE(CopyAcceleratorTableA(
-        reinterpret_cast<HACCEL>(std::uintptr_t(firstA.i64())), nullptr, 0) > 0);
+    EXPECT_FALSE(CopyAcceleratorTableA(reinterpret_cast<HACCEL>(std::uintptr_t(firstA.i64())),
+                                       nullptr, 0) > 0);
     EXPECT_EQ(pressed(VK_F6), 302);
     // Activating again replaces the object's own table.
     a.send("Activate"_m);
     Item secondA = a[TAccTableData::nHandle];
     a.send("Activate"_m);
-    EXPECT_FALSE(CopyAcceleratorTableA(
-        reinterpret_cast<HACCEL>(std::uintptr_t(secondA.i64())), nullptr, 0) > 0);
+    EXPECT_FALSE(CopyAcceleratorTableA(reinterpret_cast<HACCEL>(std::uintptr_t(secondA.i64())),
+                                       nullptr, 0) > 0);
     EXPECT_EQ(pressed(VK_F5), 301);
     EXPECT_TRUE(tableAlive(b));
     // DeActivate of the current table empties the slot.
@@ -240,10 +240,8 @@ TEST(Activate, InsideTheLoopItReturnsAtOnce) {
     const char* show;
     bool visible, iconic, zoomed;
   } cases[] = {
-      {"NORMAL", true, false, false},
-      {"MAXIMIZED", true, false, true},
-      {"ICONIZED", true, true, false},
-      {"HIDDEN", false, false, false},
+      {"NORMAL", true, false, false},  {"MAXIMIZED", true, false, true},
+      {"ICONIZED", true, true, false}, {"HIDDEN", false, false, false},
       {"NOR", true, false, false},  // compared as the run time's `=` does
   };
   runInLoop(app, [&] {

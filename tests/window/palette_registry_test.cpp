@@ -26,8 +26,8 @@ HPALETTE newPalette(BYTE red) {
 }
 
 HWND newWindow(int x) {
-  return CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, x, 0, 50, 50, nullptr,
-                         nullptr, nullptr, nullptr);
+  return CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, x, 0, 50, 50, nullptr, nullptr,
+                         nullptr, nullptr);
 }
 
 bool needsPaint(HWND h) {

@@ -47,16 +47,15 @@ void mainWindow(const char* show) {
     logLine("init running=" + yesNo(call("LWRUNNING"_f).log()) + " app=" + yesNo(isApp(self)) +
             " visible=" + yesNo(call("ISWINDOWVISIBLE"_f, self[W::hWnd]).log()));
   });
-  onFirstTick(wnd, block([](const Item& self) {
-                logLine("tick running=" + yesNo(call("LWRUNNING"_f).log()) +
-                        " app=" + yesNo(isApp(self)));
-                self.send("End"_m);
-              }));
+  onFirstTick(
+      wnd, block([](const Item& self) {
+        logLine("tick running=" + yesNo(call("LWRUNNING"_f).log()) + " app=" + yesNo(isApp(self)));
+        self.send("End"_m);
+      }));
   Item hWnd = wnd[W::hWnd];
   wnd.send("Activate"_m, show);
-  logLine("returned visible=" + yesNo(wnd[W::lVisible].log()) +
-          " running=" + yesNo(call("LWRUNNING"_f).log()) +
-          " destroyed=" + yesNo(wnd[W::hWnd].i64() == 0) +
+  logLine("returned visible=" + yesNo(wnd[W::lVisible].log()) + " running=" +
+          yesNo(call("LWRUNNING"_f).log()) + " destroyed=" + yesNo(wnd[W::hWnd].i64() == 0) +
           " app kept=" + yesNo(call("GETWNDAPP"_f).i64() == hWnd.i64()));
 }
 

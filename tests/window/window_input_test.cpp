@@ -33,8 +33,7 @@ CZ_CLASS(TCzInputProbe, TWindow) {
       self[TCzInputProbeData::aLog].push(entry);
       return f.symbol()->name == "NOTIFY" ? Item(77) : Item();
     });
-  c.method("HandleEvent", [](const Item& self, const Item& nMsg, const Item& wP,
-                             const Item& lP) {
+  c.method("HandleEvent", [](const Item& self, const Item& nMsg, const Item& wP, const Item& lP) {
     if (nMsg.num() == UM_COLORS) {
       self[TCzInputProbeData::aLog].push(Item::array({"COLORS", wP}));
       return Item(1234);
@@ -72,10 +71,10 @@ using IP = TCzInputProbeData;
 Item windowOf(const char* cls, int top, int left, int bottom, int right, Item parent = none,
               Item style = none) {
   if (style.isNil() && parent.isObject()) style = int(WS_CLIPSIBLINGS);
-  Item wnd = sendByName(callByName(cls, {}), "New",
-                        std::vector<Item>{top, left, bottom, right, "", style, none, none,
-                                          none, parent, none, none, none, none, none, none,
-                                          none, none, none, none, true});
+  Item wnd = sendByName(
+      callByName(cls, {}), "New",
+      std::vector<Item>{top,  left, bottom, right, "",   style, none, none, none, parent, none,
+                        none, none, none,   none,  none, none,  none, none, none, true});
   ShowWindow(hwndOf(wnd), SW_SHOWNA);
   UpdateWindow(hwndOf(wnd));
   pumpPending();
@@ -316,8 +315,8 @@ TEST(WindowCommands, NotificationsAreReflectedToTheControl) {
   for (Case c : {Case{0, UM_CLICK}, {1, UM_CHANGE}, {8, UM_CLOSEUP}, {5, 0}}) {
     SCOPED_TRACE(c.code);
     seen.clear();
-    LRESULT r = SendMessageA(hwndOf(parent), WM_COMMAND, MAKEWPARAM(101, c.code),
-                             LPARAM(hwndOf(child)));
+    LRESULT r =
+        SendMessageA(hwndOf(parent), WM_COMMAND, MAKEWPARAM(101, c.code), LPARAM(hwndOf(child)));
     EXPECT_EQ(r, 0);
     auto sent = seen.sequence({UM_CLICK, UM_CHANGE, UM_CLOSEUP});
     if (c.reflected == 0) {
@@ -361,8 +360,8 @@ TEST(WindowCommands, ScrollMessagesGoToTheBarObjectOrAreReflected) {
       SCOPED_TRACE(std::to_string(msg) + " " + std::to_string(c.code));
       seen.clear();
       EXPECT_EQ(SendMessageA(hwndOf(wnd), msg, MAKEWPARAM(c.code, 77), LPARAM(hwndOf(bar))), 0);
-      auto sent = seen.sequence({UM_SCROLLUP, UM_SCROLLDOWN, UM_SCROLLPGUP, UM_SCROLLPGDN,
-                                 UM_THUMBPOS, UM_THUMBTRACK});
+      auto sent = seen.sequence(
+          {UM_SCROLLUP, UM_SCROLLDOWN, UM_SCROLLPGUP, UM_SCROLLPGDN, UM_THUMBPOS, UM_THUMBTRACK});
       if (!c.reflected) {
         EXPECT_TRUE(sent.empty());
         continue;
@@ -391,21 +390,20 @@ TEST(WindowCommands, ColourMessagesOfDirectChildrenWithAnId) {
   Item parent = window(10, 10, 200, 300);
   Item child = windowOf("TCZINPUTPROBE", 5, 5, 50, 100, parent);
   HDC dc = GetDC(hwndOf(parent));
-  LRESULT answer = SendMessageA(hwndOf(parent), WM_CTLCOLORSTATIC, WPARAM(dc),
-                                LPARAM(hwndOf(child)));
+  LRESULT answer =
+      SendMessageA(hwndOf(parent), WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(hwndOf(child)));
   EXPECT_EQ(answer, 1234);
   const Item& log = child[IP::aLog];
   ASSERT_EQ(log.len(), 1u);
   EXPECT_EQ(log[1][2].nl(), itemOf(dc).nl());
 
   SetWindowLongA(hwndOf(child), GWL_ID, 65535);
-  EXPECT_NE(SendMessageA(hwndOf(parent), WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(hwndOf(child))),
-            1234);
+  EXPECT_NE(SendMessageA(hwndOf(parent), WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(hwndOf(child))), 1234);
   SetWindowLongA(hwndOf(child), GWL_ID, 12);
   Item grandChild = windowOf("TCZINPUTPROBE", 1, 1, 10, 10, child);
-  EXPECT_NE(SendMessageA(hwndOf(parent), WM_CTLCOLORLISTBOX, WPARAM(dc),
-                         LPARAM(hwndOf(grandChild))),
-            1234)
+  EXPECT_NE(
+      SendMessageA(hwndOf(parent), WM_CTLCOLORLISTBOX, WPARAM(dc), LPARAM(hwndOf(grandChild))),
+      1234)
       << "not a direct child";
   EXPECT_EQ(log.len(), 1u);
   EXPECT_EQ(grandChild[IP::aLog].len(), 0u);
@@ -583,12 +581,10 @@ TEST(WindowVerbs, EachVerbEvaluatesItsBlock) {
     int args;  // 1: the window, 0: none, 2: the argument given
   };
   const Case cases[] = {
-      {"Copy", W::bCopy, 1},           {"Delete", W::bDelete, 1},
-      {"Find", W::bFind, 1},           {"FindNext", W::bFindNext, 1},
-      {"Paste", W::bPaste, 1},         {"Properties", W::bProperties, 1},
-      {"ReDo", W::bReDo, 1},           {"Replace", W::bReplace, 1},
-      {"SelectAll", W::bSelectAll, 1}, {"UnDo", W::bUnDo, 1},
-      {"Cut", W::bCut, 0},             {"Zip", W::bZip, 2},
+      {"Copy", W::bCopy, 1},         {"Delete", W::bDelete, 1},   {"Find", W::bFind, 1},
+      {"FindNext", W::bFindNext, 1}, {"Paste", W::bPaste, 1},     {"Properties", W::bProperties, 1},
+      {"ReDo", W::bReDo, 1},         {"Replace", W::bReplace, 1}, {"SelectAll", W::bSelectAll, 1},
+      {"UnDo", W::bUnDo, 1},         {"Cut", W::bCut, 0},         {"Zip", W::bZip, 2},
       {"UnZip", W::bUnZip, 2},
   };
   for (const Case& c : cases) {
@@ -634,7 +630,11 @@ TEST(InputNatives, CaptureCaretAndMouseTracking) {
   RECT rc{};
   GetWindowRect(h, &rc);
   SetCursorPos((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-  pumpUntil([&] { return WindowFromPoint({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}) == h; }, 1000);
+  pumpUntil(
+      [&] {
+        return WindowFromPoint({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}) == h;
+      },
+      1000);
   pumpPending();
   MessageRecorder seen(h);
   EXPECT_TRUE(call("TRACKMOUSEEVENT"_f, itemOf(h), TME_LEAVE).log());

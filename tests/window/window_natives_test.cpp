@@ -87,10 +87,10 @@ TEST(CreateNatives, CreateWindowClassesAndErrors) {
   for (bool withParam : {true, false}) {
     SCOPED_TRACE(withParam);
     created.clear();
-    Item hWnd = withParam ? call("CREATEWINDOW"_f, "CorvaneParamTest", "t", WS_POPUP, -5, -6, 30,
-                                 40, 0, 0, "the param")
-                          : call("CREATEWINDOW"_f, "CorvaneParamTest", "t", WS_POPUP, -5, -6, 30,
-                                 40, 0, 0);
+    Item hWnd =
+        withParam ? call("CREATEWINDOW"_f, "CorvaneParamTest", "t", WS_POPUP, -5, -6, 30, 40, 0, 0,
+                         "the param")
+                  : call("CREATEWINDOW"_f, "CorvaneParamTest", "t", WS_POPUP, -5, -6, 30, 40, 0, 0);
     ASSERT_NE(hWnd.i64(), 0);
     EXPECT_EQ(created, withParam ? "the param" : "(none)");
     RECT rc{};
@@ -310,9 +310,10 @@ TEST(KeyNatives, TypeKeysPressesTheKeysInOrder) {
   call("TYPEKEYS"_f, "aB1");
   pumpUntil([&] { return recorder.count(WM_KEYUP) >= 4; }, 2000);
   std::vector<std::pair<UINT, WPARAM>> keys;
-  for (const auto& m : recorder.sequence({WM_KEYDOWN, WM_KEYUP})) keys.emplace_back(m.msg, m.wParam);
+  for (const auto& m : recorder.sequence({WM_KEYDOWN, WM_KEYUP}))
+    keys.emplace_back(m.msg, m.wParam);
   std::vector<std::pair<UINT, WPARAM>> expected = {
-      {WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'},     {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'B'},
+      {WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'},      {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'B'},
       {WM_KEYUP, 'B'},   {WM_KEYUP, VK_SHIFT}, {WM_KEYDOWN, '1'},      {WM_KEYUP, '1'}};
   EXPECT_EQ(keys, expected);
   // The character messages that TranslateMessage made from them.
@@ -411,8 +412,8 @@ TEST(MessageNatives, PeekTranslateAndHeaders) {
   pumpPending();
   PostMessageA(raw.hwnd, WM_USER + 9, 3, 4);
   Item record;
-  EXPECT_TRUE(call("PEEKMESSAGE"_f, ref(record), raw.handle(), WM_USER + 9, WM_USER + 9,
-                   PM_REMOVE).log());
+  EXPECT_TRUE(
+      call("PEEKMESSAGE"_f, ref(record), raw.handle(), WM_USER + 9, WM_USER + 9, PM_REMOVE).log());
   ASSERT_EQ(record.len(), 28u);
   MSG msg;
   std::memcpy(&msg, record.sv().data(), sizeof msg);
@@ -420,27 +421,32 @@ TEST(MessageNatives, PeekTranslateAndHeaders) {
   EXPECT_EQ(msg.message, UINT(WM_USER + 9));
   EXPECT_EQ(msg.wParam, 3u);
   EXPECT_EQ(msg.lParam, 4);
-  EXPECT_FALSE(call("PEEKMESSAGE"_f, ref(record), raw.handle(), WM_USER + 9, WM_USER + 9,
-                    PM_REMOVE).log());
+  EXPECT_FALSE(
+      call("PEEKMESSAGE"_f, ref(record), raw.handle(), WM_USER + 9, WM_USER + 9, PM_REMOVE).log());
   EXPECT_EQ(record.len(), 28u);
 
   MessageRecorder recorder(raw.hwnd);
   ACCEL accel{FVIRTKEY, VK_F7, 555};
   HACCEL table = CreateAcceleratorTableA(&accel, 1);
-  EXPECT_EQ(call("TRANSLATEACCELERATOR"_f, raw.handle(), h(table), raw.handle(), WM_KEYDOWN,
-                 VK_F7, 0).i64(), 1);
+  EXPECT_EQ(
+      call("TRANSLATEACCELERATOR"_f, raw.handle(), h(table), raw.handle(), WM_KEYDOWN, VK_F7, 0)
+          .i64(),
+      1);
   auto commands = recorder.sequence({WM_COMMAND});
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].wParam, MAKEWPARAM(555, 1));
-  EXPECT_EQ(call("TRANSLATEACCELERATOR"_f, raw.handle(), h(table), raw.handle(), WM_KEYDOWN,
-                 VK_F8, 0).i64(), 0);
+  EXPECT_EQ(
+      call("TRANSLATEACCELERATOR"_f, raw.handle(), h(table), raw.handle(), WM_KEYDOWN, VK_F8, 0)
+          .i64(),
+      0);
   DestroyAcceleratorTable(table);
   // A table from the program's resources.
   Item keys = call("LOADACCELERATORS"_f, call("GETINSTANCE"_f), "KEYS");
   ASSERT_NE(keys.i64(), 0);
   recorder.clear();
-  EXPECT_EQ(call("TRANSLATEACCELERATOR"_f, raw.handle(), keys, raw.handle(), WM_KEYDOWN, VK_F9,
-                 0).i64(), 1);
+  EXPECT_EQ(
+      call("TRANSLATEACCELERATOR"_f, raw.handle(), keys, raw.handle(), WM_KEYDOWN, VK_F9, 0).i64(),
+      1);
   commands = recorder.sequence({WM_COMMAND});
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(LOWORD(commands[0].wParam), 900);
@@ -455,13 +461,14 @@ TEST(MessageNatives, PeekTranslateAndHeaders) {
 
 TEST(DataNatives, LongsRelationsAndPoints) {
   RawWindow parent("relations", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL, 100, 100, 300, 200);
-  HWND child = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 30, 20, 50, 40,
-                               parent.hwnd, HMENU(7), GetModuleHandleA(nullptr), nullptr);
+  HWND child = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 30, 20, 50,
+                               40, parent.hwnd, HMENU(7), GetModuleHandleA(nullptr), nullptr);
   Item p = parent.handle(), c = h(child);
   EXPECT_EQ(call("GETWINDOWLONG"_f, c, GWL_ID).i64(), 7);
   EXPECT_EQ(call("SETWINDOWLONG"_f, c, GWL_ID, 9).i64(), 7);
   EXPECT_EQ(GetDlgCtrlID(child), 9);
-  EXPECT_EQ(call("GETWINDOWLONG"_f, p, GWL_STYLE).i64(), std::int64_t(GetWindowLongA(parent.hwnd, GWL_STYLE)));
+  EXPECT_EQ(call("GETWINDOWLONG"_f, p, GWL_STYLE).i64(),
+            std::int64_t(GetWindowLongA(parent.hwnd, GWL_STYLE)));
   EXPECT_TRUE(call("WNDHASSCROLLS"_f, p).log());
   EXPECT_FALSE(call("WNDHASSCROLLS"_f, c).log());
   EXPECT_FALSE(call("WNDSTYLEBIT0"_f, c).log());  // BS_PUSHBUTTON is 0
@@ -520,8 +527,12 @@ TEST(VersionNatives, WhatWindowsReports) {
   struct Case {
     Item in;
     std::int64_t out;
-  } cases[] = {{3.7, 3}, {-3.7, -3}, {"12", 0}, {Item(), 0},
-               {Item(std::int64_t(4294967301LL)), 5}, {Item(std::int64_t(2147483648LL)), -2147483648LL}};
+  } cases[] = {{3.7, 3},
+               {-3.7, -3},
+               {"12", 0},
+               {Item(), 0},
+               {Item(std::int64_t(4294967301LL)), 5},
+               {Item(std::int64_t(2147483648LL)), -2147483648LL}};
   for (const Case& c : cases) EXPECT_EQ(call("NLONG"_f, c.in).i64(), c.out);
   EXPECT_TRUE(call("NOPFUNC"_f, 1, 2).isNil());
 }

@@ -42,8 +42,8 @@ TEST(WindowNew, DefaultsGiveATextSizedFramedWindow) {
   EXPECT_EQ(wnd[W::nLeft].i64(), 16);
   EXPECT_EQ(wnd[W::nBottom].i64(), 320);
   EXPECT_EQ(wnd[W::nRight].i64(), 560);
-  const std::uint32_t expected = WS_CLIPCHILDREN | WS_THICKFRAME | WS_CAPTION | WS_SYSMENU |
-                                 WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  const std::uint32_t expected =
+      WS_CLIPCHILDREN | WS_THICKFRAME | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   EXPECT_EQ(std::uint32_t(wnd[W::nStyle].nl()), expected);
   EXPECT_EQ(windowStyle(hWnd) & expected, expected);
   EXPECT_EQ(windowStyle(hWnd) & (WS_POPUP | WS_CHILD | WS_VSCROLL | WS_HSCROLL), 0u);
@@ -80,9 +80,9 @@ TEST(WindowClass, DataInOrderAndClassData) {
   struct Case {
     int index;
     const char* name;
-  } cases[] = {{1, "hWnd"},     {2, "nOldProc"},     {30, "bOnExit"},   {49, "Cargo"},
-               {52, "lActive"}, {60, "nTop"},        {75, "aControls"}, {86, "oWnd"},
-               {99, "OnClick"}, {104, "OnResize"},   {105, "nPosition"}};
+  } cases[] = {{1, "hWnd"},     {2, "nOldProc"},   {30, "bOnExit"},   {49, "Cargo"},
+               {52, "lActive"}, {60, "nTop"},      {75, "aControls"}, {86, "oWnd"},
+               {99, "OnClick"}, {104, "OnResize"}, {105, "nPosition"}};
   for (const Case& c : cases) EXPECT_EQ(cls.dataName(c.index), c.name);
   Item wnd = cls.instance();
   EXPECT_TRUE(wnd[W::lActive].log());
@@ -118,8 +118,8 @@ TEST(WindowNew, StyleTable) {
        WS_CLIPCHILDREN | WS_THICKFRAME | WS_CAPTION | WS_MAXIMIZEBOX},
       {"no maximise box", none, none, true, true, true, false,
        WS_CLIPCHILDREN | WS_THICKFRAME | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX},
-      {"explicit style used as it is", Item(std::int64_t(WS_POPUP | WS_BORDER)), "NONE", true,
-       true, true, true, WS_POPUP | WS_BORDER},
+      {"explicit style used as it is", Item(std::int64_t(WS_POPUP | WS_BORDER)), "NONE", true, true,
+       true, true, WS_POPUP | WS_BORDER},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,8 +138,8 @@ TEST(WindowNew, StyleTable) {
     HWND hWnd = hwndOf(wnd);
     ASSERT_TRUE(IsWindow(hWnd));
     // Windows gives every overlapped window a caption: the rest must match.
-    std::uint32_t ownBits = WS_POPUP | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
-                            WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+    std::uint32_t ownBits =
+        WS_POPUP | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
     EXPECT_EQ(windowStyle(hWnd) & ownBits, c.expected & ownBits);
     DestroyWindow(hWnd);
   }
@@ -205,7 +205,8 @@ TEST(WindowNew, AClassRegisteredOnceAndTheCreationError) {
   EXPECT_NE(operation.find("\r\nClass: TONCE\r\nCaption: Second\r\nSystem Error: "),
             std::string::npos)
       << operation;
-  EXPECT_GT(operation.size(), std::string("\r\nClass: TONCE\r\nCaption: Second\r\nSystem Error: ").size());
+  EXPECT_GT(operation.size(),
+            std::string("\r\nClass: TONCE\r\nCaption: Second\r\nSystem Error: ").size());
   // New went on: not linked, but coloured, and the default parent window.
   EXPECT_EQ(second[W::hWnd].i64(), 0);
   EXPECT_EQ(std::size_t(call("NWINDOWS"_f).i64()), slots);

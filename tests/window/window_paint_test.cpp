@@ -28,8 +28,8 @@ using B = TBrushData;
 CZ_DATA(TCzDockProbe, HBObject, cName);
 CZ_CLASS(TCzDockProbe, HBObject) {
   c.classData("aLog", Item::array());
-  for (const char* m : {"AdjTop", "AdjBottom", "AdjLeft", "AdjRight", "AdjClient", "Adjust",
-                        "SetMsg", "_cMsgDef"})
+  for (const char* m :
+       {"AdjTop", "AdjBottom", "AdjLeft", "AdjRight", "AdjClient", "Adjust", "SetMsg", "_cMsgDef"})
     c.method(m, [](const Item& self, Frame& f) {
       Item entry = Item::array({self[TCzDockProbeData::cName], Item(f.symbol()->name)});
       for (const Item& p : f.params()) entry.push(p.deref());
@@ -43,8 +43,7 @@ HFONT windowsOwnFont = nullptr;
 CZ_DATA(TCzFontedWindow, TWindow);
 CZ_CLASS(TCzFontedWindow, TWindow) {
   c.classData("lRegistered", false);
-  c.method("HandleEvent", [](const Item& self, const Item& nMsg, const Item& wP,
-                             const Item& lP) {
+  c.method("HandleEvent", [](const Item& self, const Item& nMsg, const Item& wP, const Item& lP) {
     if (nMsg.num() == WM_GETFONT) return itemOf(windowsOwnFont);
     return sendSuper(TCzFontedWindowClass(), self, "HandleEvent"_m, nMsg, wP, lP);
   });
@@ -112,8 +111,7 @@ int holders(const Item& font) {
   Item table = call("GETALLWIN"_f);
   int n = 0;
   for (std::size_t i = 1; i <= table.len(); ++i)
-    if (table[i].isObject() && IsWindow(hwndOf(table[i])) && table[i][W::oFont].sameAs(font))
-      ++n;
+    if (table[i].isObject() && IsWindow(hwndOf(table[i])) && table[i][W::oFont].sameAs(font)) ++n;
   return n;
 }
 
@@ -144,24 +142,24 @@ TEST(WindowPaint, WithoutBlocksTheBrushFillsTheClientArea) {
 }
 
 TEST(WindowPaint, PaintedBlockDrawsThroughTheMemoryContext) {
-  Item wnd = pixelWindow(40, 40, 200, 300, int(RGB(0, 0, 0)), int(RGB(255, 255, 255)), none,
-                         none, false);
+  Item wnd =
+      pixelWindow(40, 40, 200, 300, int(RGB(0, 0, 0)), int(RGB(255, 255, 255)), none, none, false);
   Item seen = Item::array(5);
-  wnd[W::bPainted] = block(with(seen), [](Item& seen, const Item& hDC, const Item& cPS,
-                                          const Item& self) {
-    seen[1] = hDC;
-    seen[2] = cPS;
-    seen[3] = self.send("GetDC"_m);
-    seen[4] = self[W::nPaintCount];
-    self.send("Box"_m, 5, 5, 40, 60);
-    self.send("Line"_m, 50, 5, 50, 100);
-    self.send("Circle"_m, 60, 120, 31);
-    self.send("Say"_m, 100, 10, "Hi", int(RGB(255, 0, 0)), int(RGB(0, 255, 0)), none, true);
-    self.send("SetPixel"_m, 150, 5, int(RGB(255, 0, 255)));
-    self.send("ReleaseDC"_m);
-    seen[5] = self[W::hDC];
-    return 9;
-  });
+  wnd[W::bPainted] =
+      block(with(seen), [](Item& seen, const Item& hDC, const Item& cPS, const Item& self) {
+        seen[1] = hDC;
+        seen[2] = cPS;
+        seen[3] = self.send("GetDC"_m);
+        seen[4] = self[W::nPaintCount];
+        self.send("Box"_m, 5, 5, 40, 60);
+        self.send("Line"_m, 50, 5, 50, 100);
+        self.send("Circle"_m, 60, 120, 31);
+        self.send("Say"_m, 100, 10, "Hi", int(RGB(255, 0, 0)), int(RGB(0, 255, 0)), none, true);
+        self.send("SetPixel"_m, 150, 5, int(RGB(255, 0, 255)));
+        self.send("ReleaseDC"_m);
+        seen[5] = self[W::hDC];
+        return 9;
+      });
   ShowWindow(hwndOf(wnd), SW_SHOWNA);
   auto px = repaint(wnd);
 
@@ -173,7 +171,7 @@ TEST(WindowPaint, PaintedBlockDrawsThroughTheMemoryContext) {
   EXPECT_EQ(GetObjectType(handleOf<HDC>(seen[1])), 0u) << "the memory DC is gone";
 
   constexpr uint32_t black = 0, white = 0xFFFFFF, red = 0xFF0000, green = 0x00FF00;
-  EXPECT_EQ(px.at(5, 5), black);    // box corners and edges (x = column, y = row)
+  EXPECT_EQ(px.at(5, 5), black);  // box corners and edges (x = column, y = row)
   EXPECT_EQ(px.at(60, 40), black);
   EXPECT_EQ(px.at(30, 5), black);
   EXPECT_EQ(px.at(30, 20), white);  // inside the box
@@ -465,12 +463,11 @@ TEST(WindowLayout, ReSizePlacesDockedObjectsInOrder) {
   wnd[W::OnResize] = block(with(resized), [](Item& log, const Item& self) { log.push(self); });
   dockLog();
 
-  wnd[W::oTop] = top, wnd[W::oBar] = top;        // the button bar in the top slot
+  wnd[W::oTop] = top, wnd[W::oBar] = top;  // the button bar in the top slot
   wnd[W::oBottom] = bottom, wnd[W::oMsgBar] = bottom;
   wnd[W::oLeft] = left, wnd[W::oRight] = right, wnd[W::oClient] = client;
   SendMessageA(hwndOf(wnd), WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 80));
-  EXPECT_EQ(dockLog(),
-            "top:ADJTOP bottom:ADJBOTTOM left:ADJLEFT right:ADJRIGHT client:ADJCLIENT");
+  EXPECT_EQ(dockLog(), "top:ADJTOP bottom:ADJBOTTOM left:ADJLEFT right:ADJRIGHT client:ADJCLIENT");
   ASSERT_EQ(resized.len(), 4u);
   EXPECT_TRUE(resized[1].sameAs(wnd));
   EXPECT_EQ(resized[2].ni(), SIZE_RESTORED);
@@ -622,10 +619,10 @@ TEST(WindowAttributes, StateTextAndStyleOneLiners) {
     bool visible, zoomed, iconic;
   };
   const Case cases[] = {
-      {"Hide", false, false, false},    {"Show", true, false, false},
-      {"Maximize", true, true, false},  {"Restore", true, false, false},
-      {"Minimize", true, false, true},  {"Normal", true, false, false},
-      {"Iconize", true, false, true},   {"Restore", true, false, false},
+      {"Hide", false, false, false},   {"Show", true, false, false},
+      {"Maximize", true, true, false}, {"Restore", true, false, false},
+      {"Minimize", true, false, true}, {"Normal", true, false, false},
+      {"Iconize", true, false, true},  {"Restore", true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

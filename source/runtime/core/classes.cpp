@@ -107,8 +107,7 @@ Class* classByHandle(int handle) {
   return handle >= 1 && std::size_t(handle) <= r.size() ? r[handle - 1] : nullptr;
 }
 
-Class& ClassBuilder::build(const char* name, ParentFn parentFn,
-                           const char* dataNames, int ownData,
+Class& ClassBuilder::build(const char* name, ParentFn parentFn, const char* dataNames, int ownData,
                            DefineFn define) {
   auto* c = new Class;
   c->name_ = intern(name).name;
@@ -181,8 +180,7 @@ ClassBuilder& ClassBuilder::method(std::string_view name, NativeFn fn) {
   return add(name, makeMethod(MethodKind::Method, fn));
 }
 
-ClassBuilder& ClassBuilder::method(std::initializer_list<std::string_view> names,
-                                   NativeFn fn) {
+ClassBuilder& ClassBuilder::method(std::initializer_list<std::string_view> names, NativeFn fn) {
   for (std::string_view n : names) add(n, makeMethod(MethodKind::Method, fn));
   return *this;
 }
@@ -248,15 +246,14 @@ Symbol& operatorSymbol(std::string_view op) {
 }
 
 Class& HBObjectClass() {
-  static Class& cls = ClassBuilder::build(
-      "HBObject", nullptr, "", 0, [](ClassBuilder& c) {
-        c.method("ClassName", [](const Item& self) { return self.className(); });
-        c.method("ClassH", [](const Item& self) { return self.classOf()->handle(); });
-        c.method({"IsDerivedFrom", "IsKindOf"}, [](const Item& self, const Item& x) {
-          Class* other = classOfArgument(x);
-          return other != nullptr && isKindOf(self, *other);
-        });
-      });
+  static Class& cls = ClassBuilder::build("HBObject", nullptr, "", 0, [](ClassBuilder& c) {
+    c.method("ClassName", [](const Item& self) { return self.className(); });
+    c.method("ClassH", [](const Item& self) { return self.classOf()->handle(); });
+    c.method({"IsDerivedFrom", "IsKindOf"}, [](const Item& self, const Item& x) {
+      Class* other = classOfArgument(x);
+      return other != nullptr && isKindOf(self, *other);
+    });
+  });
   return cls;
 }
 

@@ -29,8 +29,7 @@ Item& currentBlock() {
 std::string describeError(const Item& err) {
   using E = ErrorData;
   std::string text = "Error " + err[E::SubSystem].str() + "/" +
-                     std::to_string(err[E::SubCode].i64()) + "  " +
-                     err[E::Description].str();
+                     std::to_string(err[E::SubCode].i64()) + "  " + err[E::Description].str();
   if (!err[E::Operation].sv().empty()) text += ": " + err[E::Operation].str();
   return text;
 }

@@ -59,8 +59,7 @@ Item detail::libraryException(const Frame& frame, const std::exception& thrown) 
 
 namespace {
 
-Item runMethod(const Method& m, const Item& self, Item* argv, int argc,
-               unsigned line) {
+Item runMethod(const Method& m, const Item& self, Item* argv, int argc, unsigned line) {
   Frame frame(FrameKind::Method, m.symbol, m.owner, self, argv, argc, line);
   switch (m.kind) {
     case MethodKind::Method: return detail::guarded(frame, [&] { return m.fn(frame); });
@@ -126,8 +125,7 @@ Frame* frameAbove(Frame* from, int level) {
   return from;
 }
 
-Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
-           unsigned line) {
+Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc, unsigned line) {
   const Item& r = receiver.deref();
   Class* cls = r.classOf();
   if (cls) {
@@ -142,14 +140,13 @@ Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc,
   return unknownMessage(cls, r, msg, argv, argc, line);
 }
 
-Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv,
-            int argc, unsigned line) {
+Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv, int argc,
+            unsigned line) {
   if (const Method* m = ancestor.find(msg)) return runMethod(*m, self.deref(), argv, argc, line);
   return unknownMessage(&ancestor, self.deref(), msg, argv, argc, line);
 }
 
-Item sendByName(const Item& receiver, std::string_view msg,
-                std::span<const Item> args) {
+Item sendByName(const Item& receiver, std::string_view msg, std::span<const Item> args) {
   std::vector<Item> argv(args.begin(), args.end());
   return sendv(receiver, intern(msg), argv.data(), int(argv.size()));
 }

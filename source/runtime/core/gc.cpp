@@ -10,7 +10,7 @@
 namespace cz {
 
 class Collector {
-public:
+ public:
   static Collector& instance() {
     static Collector c;
     return c;
@@ -80,7 +80,7 @@ public:
     return garbage.size();
   }
 
-private:
+ private:
   static GcObject* containerOf(const Item& i) { return i.container(); }
 
   GcObject* head_ = nullptr;

@@ -37,8 +37,7 @@ namespace {
 
 // Containers of the collector (strings are counted, but hold no items).
 bool isCounted(Type t) {
-  return t == Type::Array || t == Type::Object || t == Type::Block ||
-         t == Type::Cell;
+  return t == Type::Array || t == Type::Object || t == Type::Block || t == Type::Cell;
 }
 
 // The target of an element access that failed after its error was raised.
@@ -191,8 +190,7 @@ void* Item::ptr() const {
 int Item::width() const {
   const Item& i = deref();
   if (i.width_) return i.width_;
-  if (i.type_ == Type::Integer)
-    return (i.v_.i >= -999999999LL && i.v_.i <= 9999999999LL) ? 10 : 20;
+  if (i.type_ == Type::Integer) return (i.v_.i >= -999999999LL && i.v_.i <= 9999999999LL) ? 10 : 20;
   if (i.type_ == Type::Double) {
     // A computed number shows 10 (or 20) integer places and then its decimals.
     int places = (i.v_.d > -1000000000.0 && i.v_.d < 10000000000.0) ? 10 : 20;
@@ -212,9 +210,7 @@ bool Item::sameAs(const Item& o) const {
   return a.type_ == b.type_ && isCounted(a.type_) && a.v_.gc == b.v_.gc;
 }
 
-GcObject* Item::container() const {
-  return isCounted(type_) ? v_.gc : nullptr;
-}
+GcObject* Item::container() const { return isCounted(type_) ? v_.gc : nullptr; }
 
 std::size_t Item::stringLength() const {
   const Item& i = deref();
@@ -288,9 +284,7 @@ Var::Var(Item initial) {
   c->retain();
 }
 
-Item& Var::operator*() const {
-  return static_cast<CellData*>(cell.v_.gc)->value;
-}
+Item& Var::operator*() const { return static_cast<CellData*>(cell.v_.gc)->value; }
 
 namespace {
 

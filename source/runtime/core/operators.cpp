@@ -11,8 +11,7 @@
 namespace cz {
 namespace {
 
-Item operandError(int genCode, int subCode, const char* op,
-                  std::initializer_list<Item> operands) {
+Item operandError(int genCode, int subCode, const char* op, std::initializer_list<Item> operands) {
   ErrorInfo e;
   e.genCode = genCode;
   e.subCode = subCode;
@@ -259,8 +258,7 @@ Item contains(const Item& x, const Item& y) {
   const Item& hay = y.deref();
   Item r;
   if (operatorCall(needle, Operator::InString, &hay, r)) return r;
-  if (!needle.isString() || !hay.isString())
-    return operandError(EG_ARG, 1109, "$", {needle, hay});
+  if (!needle.isString() || !hay.isString()) return operandError(EG_ARG, 1109, "$", {needle, hay});
   if (needle.len() == 0) return false;
   return hay.sv().find(needle.sv()) != std::string_view::npos;
 }

@@ -124,7 +124,7 @@ DbfFault fault(int genCode, int subCode, const std::string& file, int osCode = 0
 // or a DOS-style code and keep the code in error().
 
 class DbfFile {
-public:
+ public:
   enum class Access { Create, ReadWrite, ReadOnly };
 
   // 0, or the code of the failure.
@@ -146,7 +146,7 @@ public:
   bool lock(bool wait);
   void unlock();
 
-private:
+ private:
   bool seek(std::uint64_t pos);
   bool fail();  // records the code of the last system error; answers false
 
@@ -163,8 +163,7 @@ int DbfFile::open(const std::string& path, Access access, bool shared,
   flags |= access == Access::ReadOnly ? _O_RDONLY
            : access == Access::Create ? _O_RDWR | _O_CREAT | _O_TRUNC
                                       : _O_RDWR;
-  int fd = _sopen(path.c_str(), flags, shared ? _SH_DENYNO : _SH_DENYRW,
-                  _S_IREAD | _S_IWRITE);
+  int fd = _sopen(path.c_str(), flags, shared ? _SH_DENYNO : _SH_DENYRW, _S_IREAD | _S_IWRITE);
   if (fd < 0) return int(_doserrno ? _doserrno : 5);
   out.reset(new DbfFile);
   out->fd_ = fd;
@@ -292,9 +291,7 @@ bool DbfFile::fail() {
   return false;
 }
 
-bool DbfFile::seek(std::uint64_t pos) {
-  return lseek(fd_, off_t(pos), SEEK_SET) >= 0 || fail();
-}
+bool DbfFile::seek(std::uint64_t pos) { return lseek(fd_, off_t(pos), SEEK_SET) >= 0 || fail(); }
 
 bool DbfFile::read(std::uint64_t pos, void* buf, std::size_t n) {
   error_ = 0;
@@ -370,7 +367,7 @@ namespace {
 
 // Holds a file's writers' lock for a scope, when the file is shared.
 class WriterLock {
-public:
+ public:
   WriterLock(DbfFile& file, bool shared, bool wait, const DbfFault& onFailure)
       : file_(shared ? &file : nullptr) {
     if (file_ && !file_->lock(wait)) {
@@ -385,7 +382,7 @@ public:
   WriterLock(const WriterLock&) = delete;
   WriterLock& operator=(const WriterLock&) = delete;
 
-private:
+ private:
   DbfFile* file_;
 };
 
@@ -421,8 +418,8 @@ bool DbfTable::validField(const DbfField& f) {
 }
 
 void DbfTable::create(const std::string& path, const std::vector<DbfField>& fields) {
-  bool withMemo = std::any_of(fields.begin(), fields.end(),
-                              [](const DbfField& f) { return f.type == 'M'; });
+  bool withMemo =
+      std::any_of(fields.begin(), fields.end(), [](const DbfField& f) { return f.type == 'M'; });
   std::uint32_t recordLen = 1;
   for (const DbfField& f : fields) recordLen += std::uint32_t(f.len);
   std::uint32_t headerLen = kHeaderSize + kDescriptorSize * std::uint32_t(fields.size()) + 1;
@@ -466,8 +463,7 @@ void DbfTable::create(const std::string& path, const std::vector<DbfField>& fiel
   }
 }
 
-std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, bool shared,
-                                         bool readOnly) {
+std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, bool shared, bool readOnly) {
   std::unique_ptr<DbfTable> t(new DbfTable);
   t->path_ = path;
   t->shared_ = shared;
@@ -479,15 +475,13 @@ std::unique_ptr<DbfTable> DbfTable::open(const std::string& path, bool shared,
   DbfFault corrupt = fault(EG_CORRUPTION, EDBF_CORRUPT, path);
   std::uint64_t size = t->file_->size();
   unsigned char h[kHeaderSize];
-  if (size < kHeaderSize + kDescriptorSize + 1 || !t->file_->read(0, h, sizeof h))
-    throw corrupt;
+  if (size < kHeaderSize + kDescriptorSize + 1 || !t->file_->read(0, h, sizeof h)) throw corrupt;
   unsigned char version = h[0];
   if (version != kVersion && version != kVersionWithMemo) throw corrupt;
   t->recCount_ = get32(h + 4);
   t->headerLen_ = get16(h + 8);
   t->recordLen_ = get16(h + 10);
-  if (t->headerLen_ < kHeaderSize + kDescriptorSize + 1 || t->headerLen_ > size)
-    throw corrupt;
+  if (t->headerLen_ < kHeaderSize + kDescriptorSize + 1 || t->headerLen_ > size) throw corrupt;
 
   std::string descriptors(t->headerLen_ - kHeaderSize, '\0');
   if (!t->file_->read(kHeaderSize, descriptors)) throw corrupt;
@@ -524,8 +518,7 @@ DbfTable::~DbfTable() = default;
 
 void DbfTable::commit() {
   if (!file_->sync()) throw fault(EG_WRITE, EDBF_WRITE, path_, file_->error());
-  if (memo_ && !memo_->sync())
-    throw fault(EG_WRITE, EDBF_WRITE, memo_->path(), memo_->error());
+  if (memo_ && !memo_->sync()) throw fault(EG_WRITE, EDBF_WRITE, memo_->path(), memo_->error());
 }
 
 // The first change of a session dates the header.
@@ -534,8 +527,7 @@ void DbfTable::markChanged() {
   changed_ = true;
   unsigned char date[3];
   stampToday(date);
-  if (!file_->write(1, date, sizeof date))
-    throw fault(EG_WRITE, EDBF_WRITE, path_, file_->error());
+  if (!file_->write(1, date, sizeof date)) throw fault(EG_WRITE, EDBF_WRITE, path_, file_->error());
 }
 
 std::uint32_t DbfTable::recCount() {
@@ -543,8 +535,8 @@ std::uint32_t DbfTable::recCount() {
     // Others may have appended since.
     unsigned char n[4];
     if (file_->read(4, n, sizeof n)) {
-      std::uint64_t held = (file_->size() - std::min<std::uint64_t>(file_->size(), headerLen_)) /
-                           recordLen_;
+      std::uint64_t held =
+          (file_->size() - std::min<std::uint64_t>(file_->size(), headerLen_)) / recordLen_;
       recCount_ = std::uint32_t(std::min<std::uint64_t>(get32(n), held));
     }
   }
@@ -718,8 +710,7 @@ std::string DbfTable::storeMemo(std::string_view oldBlockField, std::string_view
     }
   }
   bool allocate = at == 0;
-  WriterLock lock(*memo_, shared_ && allocate, true,
-                  fault(EG_WRITE, EDBF_WRITE, memo_->path()));
+  WriterLock lock(*memo_, shared_ && allocate, true, fault(EG_WRITE, EDBF_WRITE, memo_->path()));
   unsigned char next[4];
   if (allocate) {
     // The header's next free block is not trusted: new blocks go at the end
@@ -729,8 +720,7 @@ std::string DbfTable::storeMemo(std::string_view oldBlockField, std::string_view
     if (at + blocks > UINT32_MAX) throw fault(EG_LIMIT, EDBF_LIMITEXCEEDED, memo_->path());
     put32(next, std::uint32_t(at + blocks));
   }
-  if (!memo_->write(at * kMemoBlock, data) ||
-      (allocate && !memo_->write(0, next, sizeof next)))
+  if (!memo_->write(at * kMemoBlock, data) || (allocate && !memo_->write(0, next, sizeof next)))
     throw fault(EG_WRITE, EDBF_WRITE, memo_->path(), memo_->error());
   std::string field = std::to_string(at);
   return std::string(10 - field.size(), ' ') + field;

@@ -74,8 +74,7 @@ std::int64_t firstFreeArea() {
 }
 
 // An error of the database commands themselves, raised once.
-void commandError(int genCode, int subCode, std::string operation,
-                  bool canDefault = false) {
+void commandError(int genCode, int subCode, std::string operation, bool canDefault = false) {
   ErrorInfo info;
   info.genCode = genCode;
   info.subCode = subCode;
@@ -146,8 +145,7 @@ bool structureFields(const Item& structure, std::vector<DbfField>& fields) {
   if (!structure.isArray() || structure.len() == 0) return false;
   for (std::size_t i = 1; i <= structure.len(); ++i) {
     const Item& row = structure[i];
-    if (!row.isArray() || row.len() < 2 || !row[1].isString() || !row[2].isString())
-      return false;
+    if (!row.isArray() || row.len() < 2 || !row[1].isString() || !row[2].isString()) return false;
     auto number = [&row](std::size_t n) {
       std::int64_t v = row.len() >= n ? row[n].i64() : 0;
       return v < 0 || v > 255 ? -1 : int(v);
@@ -209,8 +207,8 @@ CZ_FUNCTION(DBUSEAREA) {
     a.open.erase(a.current);
   std::string path = DbfTable::tableFileName(f[3].str());
   std::string alias = upperCase(trimBlanks(f[4].isString() && !trimBlanks(f[4].sv()).empty()
-                                        ? f[4].sv()
-                                        : std::string_view(DbfTable::tableName(path))));
+                                               ? f[4].sv()
+                                               : std::string_view(DbfTable::tableName(path))));
   if (!isName(alias, 63)) {
     commandError(EG_BADALIAS, EDBCMD_BADALIAS, alias, true);
     return false;
@@ -268,9 +266,7 @@ CZ_FUNCTION(DBSELECTAREA) {
 
 // SELECT([cAlias]): the area of an alias (0 when none has it), else the
 // selected area.
-CZ_FUNCTION(SELECT) {
-  return f[1].isString() ? areaOf(f[1].sv()) : areas().current;
-}
+CZ_FUNCTION(SELECT) { return f[1].isString() ? areaOf(f[1].sv()) : areas().current; }
 
 CZ_FUNCTION(ALIAS) {
   std::int64_t n = f[1].i64() ? f[1].i64() : areas().current;

@@ -234,7 +234,8 @@ CZ_FUNCTION(ASORT) {
   } else {
     mergeSort(part, naturalLess);
   }
-  for (std::size_t i = 0; i < part.size() && r.begin + i < a.len(); ++i) a[r.begin + i + 1] = part[i];
+  for (std::size_t i = 0; i < part.size() && r.begin + i < a.len(); ++i)
+    a[r.begin + i + 1] = part[i];
   return a;
 }
 

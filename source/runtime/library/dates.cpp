@@ -29,7 +29,7 @@ struct FormatRun {
 // Splits a format into runs of the given letters and the text between them
 // (a run with letter 0 is copied literally).
 std::vector<std::pair<FormatRun, std::string_view>> formatRuns(std::string_view format,
-                                                                std::string_view letters) {
+                                                               std::string_view letters) {
   std::vector<std::pair<FormatRun, std::string_view>> runs;
   for (std::size_t i = 0; i < format.size();) {
     char c = char(std::tolower(static_cast<unsigned char>(format[i])));
@@ -59,9 +59,9 @@ std::string zeroPadded(long value, std::size_t width) {
   return digits.substr(digits.size() - width);
 }
 
-const char* const monthNames[] = {"January", "February", "March",     "April",
-                                  "May",     "June",     "July",      "August",
-                                  "September", "October", "November", "December"};
+const char* const monthNames[] = {"January",   "February", "March",    "April",
+                                  "May",       "June",     "July",     "August",
+                                  "September", "October",  "November", "December"};
 const char* const dayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                 "Thursday", "Friday", "Saturday"};
 
@@ -166,8 +166,10 @@ std::int32_t parseDate(std::string_view text, std::string_view format, int epoch
     int value = 0;
     for (std::size_t i = 0; i < take; ++i) value = value * 10 + (text[pos + i] - '0');
     pos += take;
-    if (field == 0) day = value;
-    else if (field == 1) month = value;
+    if (field == 0)
+      day = value;
+    else if (field == 1)
+      month = value;
     else if (take <= 2) {
       year = epoch / 100 * 100 + value;
       if (year < epoch) year += 100;
@@ -222,7 +224,8 @@ LocalTime now() {
   auto clock = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(clock);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                clock - std::chrono::system_clock::from_time_t(seconds)).count();
+                clock - std::chrono::system_clock::from_time_t(seconds))
+                .count();
   LocalTime t = localTime(seconds);
   if (ms > 0 && ms < 1000) t.milliseconds += ms;
   return t;

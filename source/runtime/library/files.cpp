@@ -49,7 +49,9 @@ int openFile(const char* name, int flags, int) { return ::open(name, flags, 0666
 int closeFile(int h) { return ::close(h); }
 long long readFile(int h, void* buf, std::size_t n) { return ::read(h, buf, n); }
 long long writeFile(int h, const void* buf, std::size_t n) { return ::write(h, buf, n); }
-long long seekFile(int h, long long offset, int origin) { return ::lseek(h, off_t(offset), origin); }
+long long seekFile(int h, long long offset, int origin) {
+  return ::lseek(h, off_t(offset), origin);
+}
 int removeFile(const char* name) { return ::unlink(name); }
 bool exists(const char* name) { return ::access(name, F_OK) == 0; }
 bool statFile(const char* name, bool& directory) {
@@ -190,7 +192,9 @@ bool writeWhole(const char* name, std::string_view data) {
 
 // A file name argument: a text without zero bytes.  A name that holds one
 // names no file (the system would read only the part before it).
-bool isFileName(const Item& v) { return v.isString() && v.sv().find('\0') == std::string_view::npos; }
+bool isFileName(const Item& v) {
+  return v.isString() && v.sv().find('\0') == std::string_view::npos;
+}
 
 }  // namespace
 

@@ -53,9 +53,8 @@ struct Layout {
 // narrows the view of the buffer, not the buffer.
 Picture editPicture(Picture pic, char type) {
   pic.width = 0;
-  std::erase_if(pic.functions, [type](char f) {
-    return f == 'B' || (type == 'N' ? f == 'D' : f == 'Z');
-  });
+  std::erase_if(pic.functions,
+                [type](char f) { return f == 'B' || (type == 'N' ? f == 'D' : f == 'Z'); });
   if (type == 'N') std::replace(pic.functions.begin(), pic.functions.end(), ')', '(');
   return pic;
 }
@@ -92,7 +91,7 @@ Layout layOut(const Item& value, const Picture& picture) {
 // What the editing methods share: the Get object, read and written through
 // its DATA.  Positions are 1-based as the Get's `Pos`; 0 means none.
 class Editor {
-public:
+ public:
   explicit Editor(const Item& self) : self_(self) {}
 
   // Editing needs the focus and a buffer (a value of type C, N, D or L).
@@ -185,14 +184,10 @@ public:
         if (isDigit(c) || c == '-' || (c == '+' && m != '$' && m != '*') || (c == ' ' && m == '#'))
           return c;
         return std::nullopt;
-      case 'D':
-        return isDigit(c) ? std::optional<char>(c) : std::nullopt;
-      case 'L':
-        return oneOf(u, m == 'Y' ? "YN" : "YNTF") ? std::optional<char>(u) : std::nullopt;
-      case 'C':
-        break;
-      default:
-        return std::nullopt;
+      case 'D': return isDigit(c) ? std::optional<char>(c) : std::nullopt;
+      case 'L': return oneOf(u, m == 'Y' ? "YN" : "YNTF") ? std::optional<char>(u) : std::nullopt;
+      case 'C': break;
+      default: return std::nullopt;
     }
     if (pic.has('A') && !isLetter(c)) return std::nullopt;
     bool ok = true;
@@ -201,8 +196,14 @@ public:
       case 'N': ok = isLetter(c) || isDigit(c); break;
       case '9': ok = isDigit(c); break;
       case '#': ok = isDigit(c) || oneOf(c, " +-."); break;
-      case 'L': ok = oneOf(u, "TFYN"); c = u; break;
-      case 'Y': ok = oneOf(u, "YN"); c = u; break;
+      case 'L':
+        ok = oneOf(u, "TFYN");
+        c = u;
+        break;
+      case 'Y':
+        ok = oneOf(u, "YN");
+        c = u;
+        break;
       case '!': c = u; break;
       default: break;
     }
@@ -301,7 +302,7 @@ public:
     edited();
   }
 
-private:
+ private:
   Item textValue() const {
     std::string b = buffer();
     Picture pic = picture();
@@ -320,8 +321,7 @@ private:
     Picture pic = picture();
     if ((pic.has('(') || pic.has(')')) && b.find('(') != std::string::npos) return true;
     std::size_t end = b.find_last_not_of(' ');
-    return pic.has('X') && end != std::string::npos && end >= 1 &&
-           b.compare(end - 1, 2, "DB") == 0;
+    return pic.has('X') && end != std::string::npos && end >= 1 && b.compare(end - 1, 2, "DB") == 0;
   }
 
   // The digits under the template's places; a blank decimal place is 0.  An
@@ -596,14 +596,12 @@ CZ_CLASS(Get, HBObject) {
     return cursorKey(self, [](const Editor& e) { e.moveTo(e.placeFrom(e.pos() + 1)); });
   });
   c.method("WordLeft", [](const Item& self) {
-    return cursorKey(self, [](const Editor& e) {
-      e.moveTo(e.pos() <= e.first() ? 0 : wordLeft(e));
-    });
+    return cursorKey(self,
+                     [](const Editor& e) { e.moveTo(e.pos() <= e.first() ? 0 : wordLeft(e)); });
   });
   c.method("WordRight", [](const Item& self) {
-    return cursorKey(self, [](const Editor& e) {
-      e.moveTo(e.pos() >= e.last() ? 0 : wordRight(e));
-    });
+    return cursorKey(self,
+                     [](const Editor& e) { e.moveTo(e.pos() >= e.last() ? 0 : wordRight(e)); });
   });
   c.method("ToDecPos", [](const Item& self) {
     Editor e(self);
@@ -641,9 +639,8 @@ CZ_CLASS(Get, HBObject) {
     return redisplay(self);
   });
   c.method("Insert", [](const Item& self, const Item& key) { return typeChar(self, key, true); });
-  c.method("Overstrike", [](const Item& self, const Item& key) {
-    return typeChar(self, key, false);
-  });
+  c.method("Overstrike",
+           [](const Item& self, const Item& key) { return typeChar(self, key, false); });
 
   // Guarded state: the buffer takes a text only while the Get has the focus;
   // the cursor only ever stands on a place.

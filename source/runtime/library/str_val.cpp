@@ -186,8 +186,7 @@ Item strError(const Frame& f, StrArguments a, int subCode) {
 
 CZ_FUNCTION(STR) {
   std::string text;
-  if (StrArguments a = strArguments(f, text); a != StrArguments::Valid)
-    return strError(f, a, 1099);
+  if (StrArguments a = strArguments(f, text); a != StrArguments::Valid) return strError(f, a, 1099);
   return text;
 }
 
@@ -199,8 +198,7 @@ CZ_FUNCTION(VAL) {
 // STRZERO: STR with the leading blanks as zeros and the sign in front.
 CZ_FUNCTION(STRZERO) {
   std::string text;
-  if (StrArguments a = strArguments(f, text); a != StrArguments::Valid)
-    return strError(f, a, 9999);
+  if (StrArguments a = strArguments(f, text); a != StrArguments::Valid) return strError(f, a, 9999);
   std::size_t digits = text.find_first_not_of(' ');
   if (digits == std::string::npos || text[digits] == '*') return text;
   bool minus = text[digits] == '-';

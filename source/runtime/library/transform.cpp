@@ -121,8 +121,8 @@ std::string numberText(const Item& n, const NumberPlaces& places, const Picture&
 // overflow too) and a blank after anything else, so the sign of "  -123.45"
 // under "999,999.99" stays where STR puts it: "  - 123.45".  Other
 // characters, and a ',' before any digit place, are literals.
-std::string fillTemplate(const std::string& text, std::string_view mask,
-                         const NumberPlaces& places, bool european) {
+std::string fillTemplate(const std::string& text, std::string_view mask, const NumberPlaces& places,
+                         bool european) {
   std::string out;
   std::size_t src = 0;
   for (std::size_t i = 0; i < mask.size(); ++i) {
@@ -231,7 +231,14 @@ Picture parsePicture(std::string_view text) {
 
 bool isTextPlace(char c) {
   switch (upperChar(c)) {
-    case 'A': case 'N': case 'X': case '9': case '#': case '!': case 'L': case 'Y': return true;
+    case 'A':
+    case 'N':
+    case 'X':
+    case '9':
+    case '#':
+    case '!':
+    case 'L':
+    case 'Y': return true;
     default: return false;
   }
 }

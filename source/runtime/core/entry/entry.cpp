@@ -6,9 +6,7 @@
 
 #include <cstdlib>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  return cz::runProgram(__argc, __argv);
-}
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return cz::runProgram(__argc, __argv); }
 #else
 int main(int argc, char** argv) { return cz::runProgram(argc, argv); }
 #endif
