@@ -64,30 +64,4 @@ std::vector<std::uint32_t> bitmapPixels(HBITMAP h, int width, int height) {
   return pixels;
 }
 
-Surface::Surface(int width, int height, std::uint32_t fill) : width_(width), height_(height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  dc_ = CreateCompatibleDC(nullptr);
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bits_ = static_cast<std::uint32_t*>(bits);
-  old_ = SelectObject(dc_, bitmap_);
-  for (int i = 0; i < width * height; ++i) bits_[i] = fill;
-}
-
-Surface::~Surface() {
-  SelectObject(dc_, old_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
-}
-
-std::uint32_t Surface::at(int x, int y) const {
-  GdiFlush();
-  return bits_[y * width_ + x] & 0x00FFFFFFu;
-}
-
 }  // namespace bitmaps

@@ -37,22 +37,4 @@ std::vector<std::uint32_t> decodedRgb(const std::string& name);
 // The pixels of a bitmap, top row first, as 0xRRGGBB.
 std::vector<std::uint32_t> bitmapPixels(HBITMAP h, int width, int height);
 
-// A 32-bit memory surface that drawing natives paint on, then read back.
-class Surface {
- public:
-  Surface(int width, int height, std::uint32_t fill = 0x000000);
-  ~Surface();
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-  HDC dc() const { return dc_; }
-  std::uint32_t at(int x, int y) const;
-
- private:
-  int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-  std::uint32_t* bits_ = nullptr;
-};
-
 }  // namespace bitmaps

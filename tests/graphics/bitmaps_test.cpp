@@ -69,7 +69,7 @@ void checkReaders(const std::string& name, const std::vector<std::uint32_t>& wan
   ASSERT_NE(hDib.nl(), 0);
   EXPECT_EQ(native("DIBWIDTH", {hDib}).ni(), facts.width);
   EXPECT_EQ(native("DIBHEIGHT", {hDib}).ni(), facts.height);
-  Surface surface(facts.width + 3, facts.height + 2, 0xFFFFFF);
+  cz::test::DibCanvas surface(facts.width + 3, facts.height + 2, 0xFFFFFF);
   EXPECT_TRUE(native("DIBDRAW", {itemOf(surface.dc()), hDib, 0, 1, 2}).log());
   std::vector<std::uint32_t> drawn;
   for (int y = 0; y < facts.height; ++y)
@@ -212,7 +212,7 @@ TEST(DibWrite, WritesTheDibsOwnSizeAndFailsWithoutADib) {
   EXPECT_EQ(native("DIBPALETTE", {junk}).nl(), 0);
   EXPECT_EQ(native("DIBWIDTH", {junk}).nl(), 0);
   EXPECT_TRUE(native("DIBDRAW", {0, grown}).isNil());
-  Surface surface(4, 4);
+  cz::test::DibCanvas surface(4, 4);
   EXPECT_FALSE(native("DIBDRAW", {itemOf(surface.dc()), junk}).log());
   native("GLOBALFREE", {junk});
   native("GLOBALFREE", {grown});
@@ -221,7 +221,7 @@ TEST(DibWrite, WritesTheDibsOwnSizeAndFailsWithoutADib) {
 TEST(DibDraw, StretchesToTheGivenSize) {
   Item hDib = native("DIBREAD", {"d4_h40.bmp"});
   const std::vector<std::uint32_t> want = decodedRgb("d4_h40");
-  Surface surface(20, 12, 0xFFFFFF);
+  cz::test::DibCanvas surface(20, 12, 0xFFFFFF);
   EXPECT_TRUE(native("DIBDRAW", {itemOf(surface.dc()), hDib, 0, 0, 0, 14, 10}).log());
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 14; ++x)

@@ -140,7 +140,7 @@ TEST(BuiltInImages, APatternBrushRepeatsItsPattern) {
   Item hBitmap = brush[TBrushData::hBitmap];
   ASSERT_NE(hBitmap.nl(), 0);
   EXPECT_EQ(timesListed("BMP", hBitmap), 1);
-  Surface surface(20, 12);
+  cz::test::DibCanvas surface(20, 12);
   RECT all{0, 0, 20, 12};
   FillRect(surface.dc(), &all, handleOf<HBRUSH>(brush[TBrushData::hBrush]));
   for (int y = 0; y < 12; ++y)

@@ -19,6 +19,7 @@
 using namespace cz;
 using cz::test::captureClient;
 using cz::test::captureDC;
+using cz::test::DibCanvas;
 using cz::test::Pixels;
 using cz::test::pumpPending;
 using cz::test::rgbOf;
@@ -35,53 +36,11 @@ Item addressOf(P* p) {
 
 uint32_t sys(int index) { return rgbOf(GetSysColor(index)); }
 
-// A 32-bit DIB section in a memory DC, filled with one colour, black text
-// drawn transparently.
-class Canvas {
- public:
-  Canvas(int width, int height, COLORREF fill = kMagenta) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    dib_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc_ = CreateCompatibleDC(nullptr);
-    old_ = SelectObject(dc_, dib_);
-    this->fill(RECT{0, 0, width, height}, fill);
-    SetBkMode(dc_, TRANSPARENT);
-    SetTextColor(dc_, RGB(0, 0, 0));
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(dib_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  void fill(RECT r, COLORREF colour) const {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc_, &r, brush);
-    DeleteObject(brush);
-  }
-  Pixels pixels() const { return captureDC(dc_, width_, height_); }
-
- private:
-  int width_, height_;
-  HBITMAP dib_;
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
 // A bitmap compatible with the canvas: green (its transparent colour, at
 // pixel 0,0) with a black square at (2..4, 2..4).
 class TestBitmap {
  public:
-  explicit TestBitmap(const Canvas& canvas, int size = 8) {
+  explicit TestBitmap(const DibCanvas& canvas, int size = 8) {
     bitmap_ = CreateCompatibleBitmap(canvas.dc(), size, size);
     HDC dc = CreateCompatibleDC(canvas.dc());
     HGDIOBJ old = SelectObject(dc, bitmap_);
@@ -102,7 +61,7 @@ class TestBitmap {
   HBITMAP bitmap_;
 };
 
-DRAWITEMSTRUCT drawStruct(const Canvas& canvas, RECT r, UINT state, UINT action = ODA_DRAWENTIRE,
+DRAWITEMSTRUCT drawStruct(const DibCanvas& canvas, RECT r, UINT state, UINT action = ODA_DRAWENTIRE,
                           HMENU menu = nullptr, UINT id = 0) {
   DRAWITEMSTRUCT dis{};
   dis.CtlType = ODT_MENU;
@@ -124,7 +83,7 @@ Item paint(const char* painter, DRAWITEMSTRUCT& dis, const char* text, HBITMAP b
 // One item {0, 0, 100, 20} painted on a fresh 120 x 30 canvas, with or
 // without the test bitmap; the canvas's pixels.
 Pixels paintedItem(const char* painter, UINT state, const char* text, bool withBitmap = false) {
-  Canvas canvas(120, 30);
+  DibCanvas canvas(120, 30, kMagenta);
   TestBitmap bitmap(canvas);
   DRAWITEMSTRUCT dis = drawStruct(canvas, RECT{0, 0, 100, 20}, state);
   EXPECT_TRUE(paint(painter, dis, text, withBitmap ? bitmap.get() : nullptr).log());
@@ -164,7 +123,7 @@ TEST(MenuPainters, TheActionDecidesWhetherAndWhatTheyAnswer) {
   for (const char* painter : kPainters)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(painter) + " action " + std::to_string(c.action));
-      Canvas canvas(120, 30);
+      DibCanvas canvas(120, 30, kMagenta);
       DRAWITEMSTRUCT dis = drawStruct(canvas, RECT{0, 0, 100, 20}, 0, c.action);
       Item answer = paint(painter, dis, "Open");
       if (c.answer < 0) {
@@ -195,7 +154,7 @@ TEST(ClassicPainter, SelectedItemHighlightsRowOrBoxesItsImage) {
     const int L = left, T = 4, R = left + 110, B = 24;
     for (bool withBitmap : {false, true}) {
       SCOPED_TRACE(withBitmap ? "with bitmap" : "without bitmap");
-      Canvas canvas(260, 30);
+      DibCanvas canvas(260, 30, kMagenta);
       TestBitmap bitmap(canvas);
       DRAWITEMSTRUCT dis = drawStruct(canvas, RECT{L, T, R, B}, ODS_SELECTED);
       ASSERT_TRUE(paint("MENUDRAWITEM", dis, "", withBitmap ? bitmap.get() : nullptr).log());
@@ -280,11 +239,11 @@ TEST(MenuPainters, TabSplitsPromptAndShortcutInBothLooks) {
   const int L = 10, T = 2, R = 190, B = 22;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.painter);
-    Canvas canvas(200, 30);
+    DibCanvas canvas(200, 30, kMagenta);
     DRAWITEMSTRUCT dis = drawStruct(canvas, RECT{L, T, R, B}, 0);
     ASSERT_TRUE(paint(c.painter, dis, "&Open...\tCtrl+O").log());
 
-    Canvas expected(200, 30, c.background);
+    DibCanvas expected(200, 30, c.background);
     RECT left{L + c.textLeft, T + 2, R - 21, B}, right = left;
     DrawTextA(expected.dc(), "&Open...", -1, &left, 0);
     DrawTextA(expected.dc(), "Ctrl+O", -1, &right, DT_RIGHT);
@@ -340,7 +299,7 @@ TEST(Painter2007, SelectedItemGetsGradientsAndFrameUnlessGrayed) {
 
 TEST(Painter2007, EmptyPromptIsASeparatorLineOnlyInPopupsAndNotForBitmapItems) {
   HMENU menu = CreatePopupMenu();
-  Canvas canvas(120, 30);
+  DibCanvas canvas(120, 30, kMagenta);
   TestBitmap image(canvas);
   AppendMenuA(menu, MF_BITMAP, 7, reinterpret_cast<LPCSTR>(image.get()));
   AppendMenuA(menu, MF_SEPARATOR, 8, nullptr);
@@ -394,7 +353,7 @@ TEST(Painter2007, LastBarItemExtendsTheBarToTheWindowEdge) {
   const int extended = client.right + 3 + (reportsVersion6() ? 5 : 0);
   for (bool neighbourPainted : {false, true}) {
     SCOPED_TRACE(neighbourPainted ? "neighbour already bar-coloured" : "last item");
-    Canvas canvas(300, 30);
+    DibCanvas canvas(300, 30, kMagenta);
     if (neighbourPainted) canvas.fill(RECT{62, 0, 63, 1}, RGB(255, 255, 255));
     DRAWITEMSTRUCT dis = drawStruct(canvas, RECT{0, 0, 60, 19}, 0, ODA_DRAWENTIRE, bar);
     ASSERT_TRUE(paint("MENUDRAW2007", dis, "File", nullptr, bar, wnd).log());
@@ -480,7 +439,7 @@ TEST(Painter2007, CheckMarkBitmapIsMadeOnceAndKept) {
 }
 
 TEST(Gradient, BandsInFixedPointIncludingTheEndLine) {
-  Canvas canvas(110, 20);
+  DibCanvas canvas(110, 20, kMagenta);
   callByName("GRADIENT", std::vector<Item>{addressOf(canvas.dc()), Item::array({0, 0, 9, 99}),
                                            Item(0), Item(200 * 65536), Item(true)});
   Pixels p = canvas.pixels();

@@ -59,6 +59,40 @@ Pixels captureDC(HDC dc, int width, int height) {
   return pixels;
 }
 
+DibCanvas::DibCanvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  dib_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bits_ = static_cast<uint32_t*>(bits);
+  dc_ = CreateCompatibleDC(nullptr);
+  old_ = SelectObject(dc_, dib_);
+  this->fill(RECT{0, 0, width, height}, fill);
+  SetBkMode(dc_, TRANSPARENT);
+  SetTextColor(dc_, RGB(0, 0, 0));
+}
+
+DibCanvas::~DibCanvas() {
+  SelectObject(dc_, old_);
+  DeleteDC(dc_);
+  DeleteObject(dib_);
+}
+
+void DibCanvas::fill(RECT r, COLORREF colour) const {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc_, &r, brush);
+  DeleteObject(brush);
+}
+
+uint32_t DibCanvas::at(int x, int y) const {
+  GdiFlush();
+  return bits_[static_cast<size_t>(y) * width_ + x] & 0x00FFFFFFu;
+}
+
 Pixels captureClient(HWND hwnd) {
   RECT client{};
   GetClientRect(hwnd, &client);

@@ -41,6 +41,29 @@ struct Pixels {
 Pixels captureDC(HDC dc, int width, int height);
 Pixels captureClient(HWND hwnd);
 
+// A 32-bit top-down DIB section in a memory DC, filled with one colour, to
+// paint into and read back; text draws black and transparent.
+class DibCanvas {
+ public:
+  DibCanvas(int width, int height, COLORREF fill = RGB(0, 0, 0));
+  ~DibCanvas();
+  DibCanvas(const DibCanvas&) = delete;
+  DibCanvas& operator=(const DibCanvas&) = delete;
+
+  HDC dc() const { return dc_; }
+  void fill(RECT r, COLORREF colour) const;
+  // 0x00RRGGBB, read from the bits
+  uint32_t at(int x, int y) const;
+  Pixels pixels() const { return captureDC(dc_, width_, height_); }
+
+ private:
+  int width_, height_;
+  HBITMAP dib_;
+  HDC dc_;
+  HGDIOBJ old_;
+  uint32_t* bits_ = nullptr;
+};
+
 // Subclasses a window and records the messages that reach it; the previous procedure still gets
 // every message. The destructor (or WM_NCDESTROY) puts the previous procedure back.
 class MessageRecorder {
