@@ -13,6 +13,7 @@ builds="${CORVANE_BUILD:-build}"
 out="$builds/fuzz"
 
 bash "$root/scripts/setup.sh"
+mkdir -p "$builds"
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer
 cmake -S "$root/fuzz" -B "$out" -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >"$out.cmake.log" 2>&1 ||
     { cat "$out.cmake.log" >&2; exit 1; }
