@@ -6,6 +6,7 @@
 
 #include "corvane/clipboard.h"
 #include "menu_support.h"
+#include "probe_window.h"
 
 using namespace menutest;
 
@@ -39,11 +40,22 @@ SIZE bitmapSize(const Item& h) {
 }
 
 TEST(ClipBoard, NewDefaultsToTextAndTheMainOrDefaultWindow) {
+  // No application window here: the default parent, the window made last.
+  Item wnd = newMenuWindow();
+  ASSERT_TRUE(call("WNDMAIN"_f).isNil());
+  ASSERT_TRUE(call("GETWNDDEFAULT"_f).sameAs(wnd));
   Item board = textBoard();
   EXPECT_EQ(board[TClipBoardData::nFormat].i64(), 1);
-  Item wnd = newMenuWindow();
-  EXPECT_TRUE(TClipBoard::New({.nFormat = 2, .oWnd = wnd})[TClipBoardData::oWnd].sameAs(wnd));
-  EXPECT_EQ(TClipBoard::New({.nFormat = 2})[TClipBoardData::nFormat].i64(), 2);
+  EXPECT_TRUE(board[TClipBoardData::oWnd].sameAs(wnd));
+  // A window given wins over the default parent, now another window.
+  newMenuWindow();
+  Item bitmaps = TClipBoard::New({.nFormat = 2, .oWnd = wnd});
+  EXPECT_EQ(bitmaps[TClipBoardData::nFormat].i64(), 2);
+  EXPECT_TRUE(bitmaps[TClipBoardData::oWnd].sameAs(wnd));
+  // Open asks Windows for the object's window.
+  ASSERT_TRUE(bitmaps.send("Open"_m).log());
+  EXPECT_EQ(GetOpenClipboardWindow(), probe::hwndOf(wnd));
+  EXPECT_TRUE(bitmaps.send("Close"_m).log());
 }
 
 TEST(ClipBoard, TextRoundTripLeavesTheClipboardClosedForAnotherProcess) {
