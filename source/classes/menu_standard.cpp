@@ -68,9 +68,11 @@ void addItem(const StandardItem& row) {
        resourceIfFound(row.resource), Item(), Item(), vkState, vKey, Item(), Item(), row.when);
 }
 
-// The title item at the open level, then its sub-level with the rows.
+// The title item at the open level, then its sub-level with the rows.  With
+// no level open the builder raises its error for the title, and nothing more
+// is built.
 void addStandardMenu(const char* title, std::initializer_list<StandardItem> rows) {
-  call("MENUADDITEM"_f, title);
+  if (!call("MENUADDITEM"_f, title).isObject()) return;
   call("MENUBEGIN"_f, false);
   for (const StandardItem& row : rows) addItem(row);
   call("MENUEND"_f);

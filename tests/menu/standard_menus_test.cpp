@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "error_capture.h"
 #include "menu_support.h"
 #include "probe_window.h"
 
@@ -296,6 +297,25 @@ TEST(StandardMenus, AboutRunsTheGivenBlockWithoutArguments) {
   command(wnd, subMenu(bar, 1)[M::aMenuItems][5]);
   EXPECT_EQ((*runs).i64(), 1);
   EXPECT_EQ((*arguments).i64(), 0);
+}
+
+TEST(StandardMenus, OutsideABuildTheBuilderErrorIsRaisedAndNothingIsLeftOpen) {
+  Item menu = TMenu::New();
+  // No item is made: the id counter stands still.
+  const Item& nextId = TMenuItemClass().classData("nInitId");
+  const Item before = nextId;
+  for (const char* add : {"AddFile", "AddEdit", "AddHelp", "AddMdi"}) {
+    cz::test::ErrorCapture errors;
+    menu.send(Site(intern(add)));
+    ASSERT_EQ(errors.count(), 1u) << add;
+    EXPECT_EQ(errors.error()[ErrorData::Operation].str(), "MENUADDITEM") << add;
+    EXPECT_TRUE(call("LASTMENU"_f).isNil()) << add;
+  }
+  EXPECT_EQ(menu[M::aMenuItems].len(), 0u);
+  EXPECT_EQ(nextId.i64(), before.i64());
+  // The next build is whole.
+  Item bar = standardBar({"AddEdit"});
+  EXPECT_EQ(GetMenuItemCount(hmenuOf(subMenu(bar, 1))), int(kEdit.size()));
 }
 
 // The bitmaps are those the resource module holds: the test program has
