@@ -426,6 +426,10 @@ CZ_CLASS(TMenu, HBObject) {
   c.method("ReDefine", TMenu_ReDefine);
   c.method("NewSys", TMenu_NewSys);
   c.method("Add", TMenu_Add);
+  CZ_METHOD_FN(TMenu_AddEdit, "AddEdit");
+  CZ_METHOD_FN(TMenu_AddFile, "AddFile");
+  CZ_METHOD_FN(TMenu_AddHelp, "AddHelp");
+  CZ_METHOD_FN(TMenu_AddMdi, "AddMdi");
   c.method("aItems", [](const Item& self) { return self[M::aMenuItems]; });
   c.method("_aItems", [](const Item& self, const Item& aItems) {
     for (std::size_t i = 1; aItems.isArray() && i <= aItems.len(); ++i)

@@ -39,6 +39,31 @@ HMENU hmenuOf(const Item& menu) {
   return reinterpret_cast<HMENU>(static_cast<uintptr_t>(menu[TMenuData::hMenu].nl()));
 }
 
+HANDLE startClipboardChild(const std::string& args) {
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string exe(path, n);
+  exe = exe.substr(0, exe.find_last_of("\\/") + 1) + "clip_child.exe";
+  std::string line = "\"" + exe + "\" " + args;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &si, &pi))
+    return nullptr;
+  CloseHandle(pi.hThread);
+  return pi.hProcess;
+}
+
+int runClipboardChild(const std::string& args) {
+  HANDLE process = startClipboardChild(args);
+  if (!process) return -1;
+  DWORD code = DWORD(-1);
+  if (WaitForSingleObject(process, 10000) == WAIT_OBJECT_0) GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  return int(code);
+}
+
 void pressKeys(std::initializer_list<WORD> keys) {
   for (WORD k : keys) {
     keybd_event(BYTE(k), 0, 0, 0);

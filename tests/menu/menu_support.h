@@ -1,5 +1,6 @@
 // Helpers of the menu tests: a window whose owner-drawn menu items are left
-// unpainted, items read back from Windows, and real keys.
+// unpainted, items read back from Windows, real keys, and a second process
+// that works the clipboard.
 #pragma once
 
 #include <windows.h>
@@ -31,6 +32,12 @@ struct ItemInfo {
 // The item at the 0-based position, as GetMenuItemInfo reads it.
 ItemInfo itemAt(HMENU menu, int pos);
 HMENU hmenuOf(const Item& menu);
+
+// Runs clip_child.exe (beside the test program) with the arguments and waits
+// for it: its exit code, -1 when it could not be started.
+int runClipboardChild(const std::string& args);
+// The same, not waited for: the process handle (null when not started).
+HANDLE startClipboardChild(const std::string& args);
 
 // Presses and releases each key in turn (a chord: all down, then all up).
 void pressKeys(std::initializer_list<WORD> keys);

@@ -21,7 +21,10 @@ const std::set<std::string> kAwaitedNatives = {
     "PALBMPDRAW",
     // Help files.
     "HELPINDEX",
+    "HELPSEARCH",  // the help menu's "Search for Help on..."
     "HELPTOPIC",
+    // Printing: the file menu's "Printer Setup...".
+    "PRINTERSETUP",
     // Common dialogs, dropped files, the registry.
     "CHOOSECOLOR",
     "DRAGACCEPTFILES",
