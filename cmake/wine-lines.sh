@@ -13,4 +13,14 @@ if [[ -n ${CORVANE_DESKTOP:-} ]]; then
         flock "$lock"
     fi
 fi
-wine "$@" 2>&1 | tr -d '\r'
+run() { wine "$@" 2>&1 | tr -d '\r'; }
+run "$@"
+status=$?
+# Now and then Wine 8 itself dies of SIGSEGV (139) while a finished program exits, more often on a
+# loaded machine. Such a run is made once more; a program that really crashes does so again.
+if ((status == 139)); then
+    echo "wine-lines: wine died of SIGSEGV; running the program once more"
+    run "$@"
+    status=$?
+fi
+exit "$status"
