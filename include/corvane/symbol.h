@@ -52,7 +52,7 @@ struct FixedString {
 };
 
 template <FixedString S>
-Symbol& cachedSymbol() {
+[[gnu::always_inline]] inline Symbol& cachedSymbol() {
   static Symbol& sym = intern(S.view());
   return sym;
 }
