@@ -27,8 +27,8 @@ inline constinit const Item nilItem;
 
 class Frame {
  public:
-  [[gnu::always_inline]] Frame(FrameKind kind, const Symbol* sym, const Class* cls,
-                               const Item& self, Item* params, int pcount, unsigned line)
+  Frame(FrameKind kind, const Symbol* sym, const Class* cls, const Item& self, Item* params,
+        int pcount, unsigned line)
       : kind_(kind),
         sym_(sym),
         cls_(cls),
@@ -41,13 +41,13 @@ class Frame {
   }
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
-  [[gnu::always_inline]] ~Frame() { detail::topFrame = prev_; }
+  ~Frame() { detail::topFrame = prev_; }
 
   // Parameters, 1-based.  PCOUNT is the number passed, NIL ones included;
   // a parameter beyond it reads as NIL.  Reading follows a by-reference
   // parameter to the caller's variable.
   int pcount() const { return pcount_; }
-  [[gnu::always_inline]] const Item& operator[](int n) const {
+  const Item& operator[](int n) const {
     return unsigned(n) - 1u < unsigned(pcount_) ? params_[n - 1].deref() : detail::nilItem;
   }
   const Item& raw(int n) const {  // as passed: a reference stays a reference

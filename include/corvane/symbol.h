@@ -52,7 +52,7 @@ struct FixedString {
 };
 
 template <FixedString S>
-[[gnu::always_inline]] inline Symbol& cachedSymbol() {
+Symbol& cachedSymbol() {
   static Symbol& sym = intern(S.view());
   return sym;
 }
