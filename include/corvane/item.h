@@ -51,8 +51,8 @@ class GcObject {
   virtual void visit(Visitor& v) const = 0;
   virtual void clear() = 0;
 
-  void retain() { ++refs_; }
-  void release() {
+  [[gnu::always_inline]] void retain() { ++refs_; }
+  [[gnu::always_inline]] void release() {
     if (--refs_ == 0) delete this;
   }
   std::uint32_t refs() const { return refs_; }
@@ -94,11 +94,13 @@ struct CellData;
 
 class Item {
  public:
-  constexpr Item() noexcept : v_{.i = 0} {}
+  [[gnu::always_inline]] constexpr Item() noexcept : v_{.i = 0} {}
   Item(bool b) noexcept : type_(Type::Logical) { v_.l = b; }
   template <std::integral T>
-  requires(!std::same_as<T, bool>) Item(T n)
-  noexcept : type_(Type::Integer) { v_.i = static_cast<std::int64_t>(n); }
+  requires(!std::same_as<T, bool>) [[gnu::always_inline]] Item(T n) noexcept
+      : type_(Type::Integer) {
+    v_.i = static_cast<std::int64_t>(n);
+  }
   template <class E>
   requires std::is_enum_v<E> Item(E e)
   noexcept : Item(static_cast<std::underlying_type_t<E>>(e)) {}
@@ -125,21 +127,21 @@ class Item {
   static Item ref(Item& target);        // by-reference argument
 
   Type type() const;  // of the value (cells and references read through)
-  bool isNil() const { return type() == Type::Nil; }
-  bool isLogical() const { return type() == Type::Logical; }
-  bool isNumeric() const {
+  [[gnu::always_inline]] bool isNil() const { return type() == Type::Nil; }
+  [[gnu::always_inline]] bool isLogical() const { return type() == Type::Logical; }
+  [[gnu::always_inline]] bool isNumeric() const {
     Type t = type();
     return t == Type::Integer || t == Type::Double;
   }
-  bool isInteger() const { return type() == Type::Integer; }
-  bool isDouble() const { return type() == Type::Double; }
-  bool isString() const { return type() == Type::String; }
-  bool isDate() const { return type() == Type::Date; }
-  bool isArray() const { return type() == Type::Array; }
-  bool isObject() const { return type() == Type::Object; }
-  bool isBlock() const { return type() == Type::Block; }
-  bool isPointer() const { return type() == Type::Pointer; }
-  bool isByRef() const { return type_ == Type::Ref; }
+  [[gnu::always_inline]] bool isInteger() const { return type() == Type::Integer; }
+  [[gnu::always_inline]] bool isDouble() const { return type() == Type::Double; }
+  [[gnu::always_inline]] bool isString() const { return type() == Type::String; }
+  [[gnu::always_inline]] bool isDate() const { return type() == Type::Date; }
+  [[gnu::always_inline]] bool isArray() const { return type() == Type::Array; }
+  [[gnu::always_inline]] bool isObject() const { return type() == Type::Object; }
+  [[gnu::always_inline]] bool isBlock() const { return type() == Type::Block; }
+  [[gnu::always_inline]] bool isPointer() const { return type() == Type::Pointer; }
+  [[gnu::always_inline]] bool isByRef() const { return type_ == Type::Ref; }
 
   // Readers in the manner of the extend API: a value of another type reads as
   // .F., 0, the empty string, the empty date or a null pointer.
@@ -193,13 +195,15 @@ class Item {
   friend Item operator-(const Item& a, const Item& b);
   friend Item operator*(const Item& a, const Item& b);
   // Strings, arrays, objects, blocks and cells hold a counted container.
-  static constexpr bool counted(Type t) {
+  [[gnu::always_inline]] static constexpr bool counted(Type t) {
     constexpr unsigned mask = 1u << unsigned(Type::String) | 1u << unsigned(Type::Array) |
                               1u << unsigned(Type::Object) | 1u << unsigned(Type::Block) |
                               1u << unsigned(Type::Cell);
     return (1u << unsigned(t)) & mask;
   }
-  static constexpr bool indirect(Type t) { return t == Type::Cell || t == Type::Ref; }
+  [[gnu::always_inline]] static constexpr bool indirect(Type t) {
+    return t == Type::Cell || t == Type::Ref;
+  }
   void copyFrom(const Item& o) noexcept;
   void retain() const noexcept;  // of the counted container
   void release() noexcept;
@@ -229,17 +233,18 @@ class Item {
 
 static_assert(sizeof(Item) <= 16, "items stay small");
 
-// The accessors that every call, send and operation runs through, inline.
+// The accessors that every call, send and operation runs through, inline;
+// forced, as the 32-bit -O2 build otherwise calls some of them out of line.
 
-inline Item::Item(const Item& o) noexcept { copyFrom(o); }
+[[gnu::always_inline]] inline Item::Item(const Item& o) noexcept { copyFrom(o); }
 
-inline Item::Item(Item&& o) noexcept
+[[gnu::always_inline]] inline Item::Item(Item&& o) noexcept
     : type_(o.type_), width_(o.width_), decimals_(o.decimals_), v_(o.v_) {
   o.type_ = Type::Nil;
   o.v_.i = 0;
 }
 
-inline Item& Item::operator=(const Item& o) noexcept {
+[[gnu::always_inline]] inline Item& Item::operator=(const Item& o) noexcept {
   if (this != &o) {
     Item old(std::move(*this));
     copyFrom(o);
@@ -247,7 +252,7 @@ inline Item& Item::operator=(const Item& o) noexcept {
   return *this;
 }
 
-inline Item& Item::operator=(Item&& o) noexcept {
+[[gnu::always_inline]] inline Item& Item::operator=(Item&& o) noexcept {
   if (this != &o) {
     Item old(std::move(*this));
     type_ = o.type_;
@@ -260,11 +265,11 @@ inline Item& Item::operator=(Item&& o) noexcept {
   return *this;
 }
 
-inline Item::~Item() {
+[[gnu::always_inline]] inline Item::~Item() {
   if (counted(type_)) release();
 }
 
-inline void Item::copyFrom(const Item& o) noexcept {
+[[gnu::always_inline]] inline void Item::copyFrom(const Item& o) noexcept {
   type_ = o.type_;
   width_ = o.width_;
   decimals_ = o.decimals_;
@@ -272,72 +277,76 @@ inline void Item::copyFrom(const Item& o) noexcept {
   if (counted(type_)) retain();
 }
 
-inline void Item::retain() const noexcept {
+[[gnu::always_inline]] inline void Item::retain() const noexcept {
   if (type_ == Type::String)
     retainString();
   else
     v_.gc->retain();
 }
 
-inline void Item::release() noexcept {
+[[gnu::always_inline]] inline void Item::release() noexcept {
   if (type_ == Type::String)
     releaseString();
   else
     v_.gc->release();
 }
 
-inline const Item& Item::deref() const { return indirect(type_) ? derefChain() : *this; }
+[[gnu::always_inline]] inline const Item& Item::deref() const {
+  return indirect(type_) ? derefChain() : *this;
+}
 
-inline Item& Item::deref() { return indirect(type_) ? const_cast<Item&>(derefChain()) : *this; }
+[[gnu::always_inline]] inline Item& Item::deref() {
+  return indirect(type_) ? const_cast<Item&>(derefChain()) : *this;
+}
 
-inline Type Item::type() const { return deref().type_; }
+[[gnu::always_inline]] inline Type Item::type() const { return deref().type_; }
 
-inline bool Item::log() const {
+[[gnu::always_inline]] inline bool Item::log() const {
   const Item& i = deref();
   return i.type_ == Type::Logical && i.v_.l;
 }
 
-inline double Item::num() const {
+[[gnu::always_inline]] inline double Item::num() const {
   const Item& i = deref();
   if (i.type_ == Type::Integer) return double(i.v_.i);
   if (i.type_ == Type::Double) return i.v_.d;
   return 0.0;
 }
 
-inline std::int64_t Item::i64() const {
+[[gnu::always_inline]] inline std::int64_t Item::i64() const {
   const Item& i = deref();
   return i.type_ == Type::Integer ? i.v_.i : i.doubleToI64();
 }
 
-inline std::int32_t Item::nl() const {
+[[gnu::always_inline]] inline std::int32_t Item::nl() const {
   const Item& i = deref();
   return i.type_ == Type::Integer ? std::int32_t(std::uint32_t(std::uint64_t(i.v_.i)))
                                   : i.doubleToNl();
 }
 
-inline ArrayData* Item::arrayData() const {
+[[gnu::always_inline]] inline ArrayData* Item::arrayData() const {
   const Item& i = deref();
   return i.type_ == Type::Array || i.type_ == Type::Object ? static_cast<ArrayData*>(i.v_.gc)
                                                            : nullptr;
 }
 
-inline std::size_t Item::len() const {
+[[gnu::always_inline]] inline std::size_t Item::len() const {
   if (ArrayData* a = arrayData()) return a->items.size();
   return stringLength();
 }
 
-inline Item& Item::operator[](std::size_t n) const {
+[[gnu::always_inline]] inline Item& Item::operator[](std::size_t n) const {
   ArrayData* a = arrayData();
   if (a && n - 1 < a->items.size()) return a->items[n - 1];
   return accessError(n);
 }
 
-inline Class* Item::classOf() const {
+[[gnu::always_inline]] inline Class* Item::classOf() const {
   const Item& i = deref();
   return i.type_ == Type::Object ? static_cast<ArrayData*>(i.v_.gc)->cls : nullptr;
 }
 
-inline BlockData* Item::blockData() const {
+[[gnu::always_inline]] inline BlockData* Item::blockData() const {
   const Item& i = deref();
   return i.type_ == Type::Block ? static_cast<BlockData*>(i.v_.gc) : nullptr;
 }

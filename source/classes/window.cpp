@@ -609,7 +609,10 @@ CZ_FUNCTION(_CZH) {
   Item wnd = table[std::size_t(slot)];
   if (!wnd.isObject()) return Item();
   Item& result = aWndProcResult();
-  result[1] = wnd.send("HandleEvent"_m, f[2], f[3], f[4]);
+  // The message's three values go on as passed (a slot in the table means
+  // all five were), without copies.
+  Site handleEvent("HandleEvent"_m);
+  result[1] = sendv(wnd, handleEvent.sym, &f.params()[1], 3, handleEvent.line);
   result[2] = wnd[W::nOldProc];
   return result;
 }
