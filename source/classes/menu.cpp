@@ -306,13 +306,7 @@ Item TMenu_GetPopup(Frame& f) {
 }
 
 Item TMenu_HelpTopic(Frame& f) {
-  const Item& self = f.self();
-  if (!empty(self[M::nHelpId]))
-    call("HELPTOPIC"_f, self[M::nHelpId]);
-  else if (self[M::oWnd].isObject())
-    self[M::oWnd].send("HelpTopic"_m);
-  else
-    call("HELPINDEX"_f);
+  showHelpTopic(f.self()[M::nHelpId], f.self()[M::oWnd]);
   return Item();
 }
 

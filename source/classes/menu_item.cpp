@@ -177,13 +177,7 @@ Item TMenuItem_SetPrompt(Frame& f) {
 }
 
 Item TMenuItem_HelpTopic(Frame& f) {
-  const Item& self = f.self();
-  if (!empty(self[I::nHelpId]))
-    call("HELPTOPIC"_f, self[I::nHelpId]);
-  else if (self[I::oMenu].isObject())
-    self[I::oMenu].send("HelpTopic"_m);
-  else
-    call("HELPINDEX"_f);
+  showHelpTopic(f.self()[I::nHelpId], f.self()[I::oMenu]);
   return Item();
 }
 
@@ -202,6 +196,15 @@ Item TMenuItem_Destroy(Frame& f) {
 }  // namespace
 
 namespace menus {
+
+void showHelpTopic(const Item& nHelpId, const Item& owner) {
+  if (!empty(nHelpId))
+    call("HELPTOPIC"_f, nHelpId);
+  else if (owner.isObject())
+    owner.send("HelpTopic"_m);
+  else
+    call("HELPINDEX"_f);
+}
 
 bool opensSubMenu(const Item& item) { return isKindOf(item[I::bAction], TMenuClass()); }
 
