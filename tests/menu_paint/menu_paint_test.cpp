@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "corvane/runtime.h"
+#include "call_cases.h"
 #include "gui_test.h"
 
 using namespace cz;
@@ -21,6 +22,7 @@ using cz::test::captureClient;
 using cz::test::captureDC;
 using cz::test::DibCanvas;
 using cz::test::Pixels;
+using cz::test::pointerItem;
 using cz::test::pumpPending;
 using cz::test::rgbOf;
 
@@ -28,11 +30,6 @@ namespace {
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
-
-template <class P>
-Item addressOf(P* p) {
-  return Item(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p)));
-}
 
 uint32_t sys(int index) { return rgbOf(GetSysColor(index)); }
 
@@ -76,8 +73,8 @@ DRAWITEMSTRUCT drawStruct(const DibCanvas& canvas, RECT r, UINT state, UINT acti
 
 Item paint(const char* painter, DRAWITEMSTRUCT& dis, const char* text, HBITMAP bitmap = nullptr,
            HMENU bar = nullptr, HWND wnd = nullptr) {
-  return callByName(painter, std::vector<Item>{addressOf(&dis), Item(text), addressOf(bar),
-                                               addressOf(bitmap), addressOf(wnd)});
+  return callByName(painter, std::vector<Item>{pointerItem(&dis), Item(text), pointerItem(bar),
+                                               pointerItem(bitmap), pointerItem(wnd)});
 }
 
 // One item {0, 0, 100, 20} painted on a fresh 120 x 30 canvas, with or
@@ -440,7 +437,7 @@ TEST(Painter2007, CheckMarkBitmapIsMadeOnceAndKept) {
 
 TEST(Gradient, BandsInFixedPointIncludingTheEndLine) {
   DibCanvas canvas(110, 20, kMagenta);
-  callByName("GRADIENT", std::vector<Item>{addressOf(canvas.dc()), Item::array({0, 0, 9, 99}),
+  callByName("GRADIENT", std::vector<Item>{pointerItem(canvas.dc()), Item::array({0, 0, 9, 99}),
                                            Item(0), Item(200 * 65536), Item(true)});
   Pixels p = canvas.pixels();
   EXPECT_EQ(p.at(0, 0), 0u);
@@ -450,9 +447,9 @@ TEST(Gradient, BandsInFixedPointIncludingTheEndLine) {
   EXPECT_EQ(p.at(99, 5), rgbOf(kMagenta));
   EXPECT_EQ(p.at(50, 10), rgbOf(kMagenta));
   // Horizontal, and an empty extent paints nothing.
-  callByName("GRADIENT", std::vector<Item>{addressOf(canvas.dc()), Item::array({12, 0, 14, 9}),
+  callByName("GRADIENT", std::vector<Item>{pointerItem(canvas.dc()), Item::array({12, 0, 14, 9}),
                                            Item(0), Item(90)});
-  callByName("GRADIENT", std::vector<Item>{addressOf(canvas.dc()), Item::array({16, 20, 18, 20}),
+  callByName("GRADIENT", std::vector<Item>{pointerItem(canvas.dc()), Item::array({16, 20, 18, 20}),
                                            Item(0), Item(90)});
   p = canvas.pixels();
   EXPECT_EQ(p.at(0, 12), 0u);
@@ -476,7 +473,7 @@ TEST(MeasureItem, WidthAndHeight) {
   for (const Case& c : cases) {
     MEASUREITEMSTRUCT mis{ODT_MENU, 0, 42, 999, 999, 77};
     Item answer = callByName("MENUMEASUREITEM",
-                             std::vector<Item>{addressOf(&mis), c.width, Item(c.separator)});
+                             std::vector<Item>{pointerItem(&mis), c.width, Item(c.separator)});
     EXPECT_TRUE(answer.isNil());
     EXPECT_EQ(mis.itemWidth, c.expectWidth);
     EXPECT_EQ(mis.itemHeight, c.expectHeight);
@@ -530,15 +527,15 @@ TEST(MenuAccessors, ReadTheStructuresAndTheMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     DRAWITEMSTRUCT dis = itemOfMenu(m.menu, c.id);
-    const std::vector<Item> arg{addressOf(&dis)};
+    const std::vector<Item> arg{pointerItem(&dis)};
     EXPECT_EQ(callByName("GETDRAWITEM", arg).nl(), long(c.id));
-    EXPECT_EQ(callByName("GETDRAWMENU", arg).nl(), addressOf(m.menu).nl());
+    EXPECT_EQ(callByName("GETDRAWMENU", arg).nl(), pointerItem(m.menu).nl());
     EXPECT_TRUE(callByName("ISMENUITEM", arg).log());
     EXPECT_EQ(callByName("ISSEPARATOR", arg).log(), c.separator);
     EXPECT_EQ(callByName("MISTEXT", arg).str(), c.text);
 
     MEASUREITEMSTRUCT mis{ODT_MENU, 0, c.id, 0, 0, reinterpret_cast<ULONG_PTR>(m.menu)};
-    const std::vector<Item> measure{addressOf(&mis)};
+    const std::vector<Item> measure{pointerItem(&mis)};
     EXPECT_EQ(callByName("GETMEAITEM", measure).nl(), long(c.id));
     EXPECT_EQ(callByName("ISMISEPARATOR", measure).log(), c.separator);
     mis.itemData = 0;
@@ -547,10 +544,10 @@ TEST(MenuAccessors, ReadTheStructuresAndTheMenu) {
     EXPECT_FALSE(noMenu.log());
   }
   DRAWITEMSTRUCT button = itemOfMenu(nullptr, 101, ODT_BUTTON);
-  EXPECT_FALSE(callByName("ISMENUITEM", std::vector<Item>{addressOf(&button)}).log());
+  EXPECT_FALSE(callByName("ISMENUITEM", std::vector<Item>{pointerItem(&button)}).log());
   DRAWITEMSTRUCT gone = itemOfMenu(reinterpret_cast<HMENU>(0x1234), 101);
-  EXPECT_EQ(callByName("MISTEXT", std::vector<Item>{addressOf(&gone)}).str(), "");
-  EXPECT_FALSE(callByName("ISSEPARATOR", std::vector<Item>{addressOf(&gone)}).log());
+  EXPECT_EQ(callByName("MISTEXT", std::vector<Item>{pointerItem(&gone)}).str(), "");
+  EXPECT_FALSE(callByName("ISSEPARATOR", std::vector<Item>{pointerItem(&gone)}).log());
 }
 
 struct ItemState {
@@ -585,7 +582,7 @@ TEST(MenuItems2007, MakesTheMenusOwnItemsOwnerDrawnOnce) {
   AppendMenuA(menu, MF_OWNERDRAW, 3, reinterpret_cast<LPCSTR>(77));
   const std::vector<ItemState> subBefore = itemStates(sub);
 
-  callByName("MITEMS2007", std::vector<Item>{addressOf(menu)});
+  callByName("MITEMS2007", std::vector<Item>{pointerItem(menu)});
   const std::vector<ItemState> once = itemStates(menu);
   const auto menuData = reinterpret_cast<ULONG_PTR>(menu);
   const std::vector<ItemState> want = {{MFT_OWNERDRAW, menuData, "&Open"},
@@ -601,12 +598,12 @@ TEST(MenuItems2007, MakesTheMenusOwnItemsOwnerDrawnOnce) {
   }
   EXPECT_TRUE(itemStates(sub) == subBefore) << "sub-menus keep their items";
 
-  callByName("MITEMS2007", std::vector<Item>{addressOf(menu)});
+  callByName("MITEMS2007", std::vector<Item>{pointerItem(menu)});
   EXPECT_TRUE(itemStates(menu) == once) << "a second call changes nothing";
 
   // The item data lets the measuring side find separators.
   MEASUREITEMSTRUCT mis{ODT_MENU, 0, 2, 0, 0, menuData};
-  EXPECT_TRUE(callByName("ISMISEPARATOR", std::vector<Item>{addressOf(&mis)}).log());
+  EXPECT_TRUE(callByName("ISMISEPARATOR", std::vector<Item>{pointerItem(&mis)}).log());
   EXPECT_TRUE(callByName("MITEMS2007", std::vector<Item>{Item(0)}).isNil());
   DestroyMenu(menu);
 }
@@ -634,7 +631,7 @@ struct PopupRun {
         const std::vector<Item> arg{Item(static_cast<std::int64_t>(lParam))};
         if (!callByName("ISMENUITEM", arg).log()) return FALSE;
         Item text = callByName("ISSEPARATOR", arg).log() ? Item("") : callByName("MISTEXT", arg);
-        callByName(painter, std::vector<Item>{arg[0], text, Item(0), Item(0), addressOf(hWnd)});
+        callByName(painter, std::vector<Item>{arg[0], text, Item(0), Item(0), pointerItem(hWnd)});
         auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
         drawn[dis->itemID] = dis->rcItem;
         return TRUE;
@@ -670,7 +667,7 @@ TEST(OwnerDrawnPopup, ItemsAreMeasuredAndPaintedByThePainters) {
     AppendMenuA(menu, MF_SEPARATOR, 202, nullptr);
     AppendMenuA(menu, MF_STRING | MF_CHECKED, 203, "&Wrap");
     AppendMenuA(menu, MF_STRING | MF_GRAYED, 204, "&Print");
-    callByName("MITEMS2007", std::vector<Item>{addressOf(menu)});
+    callByName("MITEMS2007", std::vector<Item>{pointerItem(menu)});
     PopupRun::painter = painter;
     PopupRun::drawn.clear();
     PopupRun::heights.clear();

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "corvane/runtime.h"
 
 namespace cz::test {
+
+// A handle or an address as the number that natives take.
+inline Item pointerItem(const void* p) {
+  return Item(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p)));
+}
 
 struct CallCase {
   const char* fn;

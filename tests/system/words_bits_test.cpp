@@ -8,10 +8,9 @@
 
 using namespace cz;
 using cz::test::expectCalls;
+using cz::test::pointerItem;
 
 namespace {
-
-Item address(const void* p) { return std::int64_t(reinterpret_cast<std::uintptr_t>(p)); }
 
 TEST(WordsAndBits, WordsAndBytesOfThirtyTwoBitNumbers) {
   expectCalls({
@@ -76,10 +75,10 @@ TEST(WordsAndBits, HexadecimalDigitsOfWordsAndLongs) {
 
 TEST(WordsAndBits, RawMemoryAtAnAddress) {
   unsigned char bytes[4] = {0x34, 0x12, 0xCD, 0xAB};
-  EXPECT_EQ(call("PEEKWORD"_f, address(bytes)).i64(), 0x1234);
-  EXPECT_EQ(call("PEEKWORD"_f, address(bytes + 2)).i64(), 0xABCD);
-  EXPECT_EQ(call("MEMBYTE"_f, 2, address(bytes)).i64(), 0x12);
-  EXPECT_TRUE(call("MEMBYTE"_f, 3, address(bytes), 0x1FF).isNil());
+  EXPECT_EQ(call("PEEKWORD"_f, pointerItem(bytes)).i64(), 0x1234);
+  EXPECT_EQ(call("PEEKWORD"_f, pointerItem(bytes + 2)).i64(), 0xABCD);
+  EXPECT_EQ(call("MEMBYTE"_f, 2, pointerItem(bytes)).i64(), 0x12);
+  EXPECT_TRUE(call("MEMBYTE"_f, 3, pointerItem(bytes), 0x1FF).isNil());
   EXPECT_EQ(bytes[2], 0xFF);
   EXPECT_EQ(bytes[3], 0xAB);
   // Address 0 is never read or written.
@@ -88,9 +87,9 @@ TEST(WordsAndBits, RawMemoryAtAnAddress) {
 
   char target[] = "xxxx";
   const char* source = "abcdefg";
-  Item next = call("MEMCOPYTEXT"_f, address(source), address(target));
+  Item next = call("MEMCOPYTEXT"_f, pointerItem(source), pointerItem(target));
   EXPECT_STREQ(target, "abcd");
-  EXPECT_EQ(next.i64(), address(source + 4).i64());
+  EXPECT_EQ(next.i64(), pointerItem(source + 4).i64());
 }
 
 TEST(WordsAndBits, StrPtrIsTheAddressOfTheTextsBytes) {

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "call_cases.h"
 #include "gui_test.h"
 #include "probe_window.h"
 
 using namespace probe;
 using cz::test::captureClient;
 using cz::test::MessageRecorder;
+using cz::test::pointerItem;
 using cz::test::pumpPending;
 using cz::test::pumpUntil;
 using cz::test::rgbOf;
@@ -21,7 +23,6 @@ namespace {
 
 const Item none;
 
-Item h(const void* p) { return Item(std::int64_t(reinterpret_cast<std::uintptr_t>(p))); }
 template <class H>
 H asHandle(const Item& v) {
   return reinterpret_cast<H>(std::uintptr_t(v.i64()));
@@ -49,7 +50,7 @@ struct RawWindow {
     pumpPending();
   }
   ~RawWindow() { DestroyWindow(hwnd); }
-  Item handle() const { return h(hwnd); }
+  Item handle() const { return pointerItem(hwnd); }
 };
 
 // The creation parameter that the last WM_CREATE carried.
@@ -111,7 +112,7 @@ TEST(CreateNatives, CreateWindowClassesAndErrors) {
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(text, expected);
 
-  EXPECT_EQ(call("GETINSTANCE"_f).i64(), h(GetModuleHandleA(nullptr)).i64());
+  EXPECT_EQ(call("GETINSTANCE"_f).i64(), pointerItem(GetModuleHandleA(nullptr)).i64());
   // REGISTERCLASS defaults: the program instance, COLOR_WINDOW + 1, DefWindowProc.
   ASSERT_TRUE(call("REGISTERCLASS"_f, "CorvaneDefaults", 3, 4, 8, 0, 0, 0).log());
   EXPECT_FALSE(call("REGISTERCLASS"_f, "CorvaneDefaults", 3).log());  // already there
@@ -226,7 +227,7 @@ TEST(TextNatives, WindowTextClassNamesAndExtents) {
   ASSERT_TRUE(RegisterClassA(&wc));
   HWND longOne = CreateWindowExA(0, longName.c_str(), "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
-  EXPECT_EQ(call("GETCLASSNAME"_f, h(longOne)).str(), std::string(48, 'K'));
+  EXPECT_EQ(call("GETCLASSNAME"_f, pointerItem(longOne)).str(), std::string(48, 'K'));
   DestroyWindow(longOne);
 
   HDC dc = GetDC(raw.hwnd);
@@ -238,13 +239,14 @@ TEST(TextNatives, WindowTextClassNamesAndExtents) {
     if (font) SelectObject(dc, old);
     return size;
   };
-  EXPECT_EQ(call("GETTEXTWIDTH"_f, h(dc), "Width").i64(), extent("Width", nullptr).cx);
-  EXPECT_EQ(call("GETTEXTWIDTH"_f, h(dc), "Width", h(big)).i64(), extent("Width", big).cx);
-  EXPECT_GT(call("GETTEXTWIDTH"_f, h(dc), "Width", h(big)).i64(),
-            call("GETTEXTWIDTH"_f, h(dc), "Width").i64());
+  EXPECT_EQ(call("GETTEXTWIDTH"_f, pointerItem(dc), "Width").i64(), extent("Width", nullptr).cx);
+  EXPECT_EQ(call("GETTEXTWIDTH"_f, pointerItem(dc), "Width", pointerItem(big)).i64(),
+            extent("Width", big).cx);
+  EXPECT_GT(call("GETTEXTWIDTH"_f, pointerItem(dc), "Width", pointerItem(big)).i64(),
+            call("GETTEXTWIDTH"_f, pointerItem(dc), "Width").i64());
   // Embedded zero bytes are measured too.
-  EXPECT_GT(call("GETTEXTWIDTH"_f, h(dc), std::string("W\0W", 3)).i64(),
-            call("GETTEXTWIDTH"_f, h(dc), "W").i64());
+  EXPECT_GT(call("GETTEXTWIDTH"_f, pointerItem(dc), std::string("W\0W", 3)).i64(),
+            call("GETTEXTWIDTH"_f, pointerItem(dc), "W").i64());
   // The font is selected only for the measure.
   EXPECT_NE(GetCurrentObject(dc, OBJ_FONT), HGDIOBJ(big));
   SetActiveWindow(raw.hwnd);
@@ -257,7 +259,7 @@ TEST(TextNatives, WindowTextClassNamesAndExtents) {
   HGDIOBJ old = SelectObject(dc, big);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
-  EXPECT_EQ(call("GETTEXTHEIGHT"_f, raw.handle(), h(dc)).i64(), tm.tmHeight);
+  EXPECT_EQ(call("GETTEXTHEIGHT"_f, raw.handle(), pointerItem(dc)).i64(), tm.tmHeight);
   SelectObject(dc, old);
   ReleaseDC(raw.hwnd, dc);
   DeleteObject(big);
@@ -386,10 +388,11 @@ TEST(MessageNatives, SendAndPostArguments) {
                               GetModuleHandleA(nullptr), nullptr);
   wideOriginal = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(wide, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wideProc)));
-  EXPECT_EQ(call("SENDWIDESTRINGMESSAGE"_f, h(wide), WM_USER + 5, true, "caf\xe9").i64(), 42);
+  EXPECT_EQ(call("SENDWIDESTRINGMESSAGE"_f, pointerItem(wide), WM_USER + 5, true, "caf\xe9").i64(),
+            42);
   EXPECT_EQ(wideText, L"caf\u00e9");
   EXPECT_EQ(wideWParam, 1u);
-  call("SENDWIDESTRINGMESSAGE"_f, h(wide), WM_USER + 5, false, "x");
+  call("SENDWIDESTRINGMESSAGE"_f, pointerItem(wide), WM_USER + 5, false, "x");
   EXPECT_EQ(wideWParam, 0u);
   DestroyWindow(wide);
 
@@ -428,17 +431,17 @@ TEST(MessageNatives, PeekTranslateAndHeaders) {
   MessageRecorder recorder(raw.hwnd);
   ACCEL accel{FVIRTKEY, VK_F7, 555};
   HACCEL table = CreateAcceleratorTableA(&accel, 1);
-  EXPECT_EQ(
-      call("TRANSLATEACCELERATOR"_f, raw.handle(), h(table), raw.handle(), WM_KEYDOWN, VK_F7, 0)
-          .i64(),
-      1);
+  EXPECT_EQ(call("TRANSLATEACCELERATOR"_f, raw.handle(), pointerItem(table), raw.handle(),
+                 WM_KEYDOWN, VK_F7, 0)
+                .i64(),
+            1);
   auto commands = recorder.sequence({WM_COMMAND});
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].wParam, MAKEWPARAM(555, 1));
-  EXPECT_EQ(
-      call("TRANSLATEACCELERATOR"_f, raw.handle(), h(table), raw.handle(), WM_KEYDOWN, VK_F8, 0)
-          .i64(),
-      0);
+  EXPECT_EQ(call("TRANSLATEACCELERATOR"_f, raw.handle(), pointerItem(table), raw.handle(),
+                 WM_KEYDOWN, VK_F8, 0)
+                .i64(),
+            0);
   DestroyAcceleratorTable(table);
   // A table from the program's resources.
   Item keys = call("LOADACCELERATORS"_f, call("GETINSTANCE"_f), "KEYS");
@@ -453,7 +456,7 @@ TEST(MessageNatives, PeekTranslateAndHeaders) {
   EXPECT_EQ(call("LOADACCELERATORS"_f, call("GETINSTANCE"_f), "NOKEYS").i64(), 0);
 
   NMHDR header{raw.hwnd, 77, UINT(-402)};
-  Item address = h(&header);
+  Item address = pointerItem(&header);
   EXPECT_EQ(call("GETNMHDRHWNDFROM"_f, address).i64(), raw.handle().i64());
   EXPECT_EQ(call("GETNMHDRIDFROM"_f, address).i64(), 77);
   EXPECT_EQ(call("GETNMHDRCODE"_f, address).i64(), -402);
@@ -463,7 +466,7 @@ TEST(DataNatives, LongsRelationsAndPoints) {
   RawWindow parent("relations", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL, 100, 100, 300, 200);
   HWND child = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 30, 20, 50,
                                40, parent.hwnd, HMENU(7), GetModuleHandleA(nullptr), nullptr);
-  Item p = parent.handle(), c = h(child);
+  Item p = parent.handle(), c = pointerItem(child);
   EXPECT_EQ(call("GETWINDOWLONG"_f, c, GWL_ID).i64(), 7);
   EXPECT_EQ(call("SETWINDOWLONG"_f, c, GWL_ID, 9).i64(), 7);
   EXPECT_EQ(GetDlgCtrlID(child), 9);
@@ -478,12 +481,13 @@ TEST(DataNatives, LongsRelationsAndPoints) {
   EXPECT_EQ(call("GETWINDOW"_f, p, GW_CHILD).i64(), c.i64());
   EXPECT_TRUE(call("ISCHILD"_f, p, c).log());
   EXPECT_FALSE(call("ISCHILD"_f, c, p).log());
-  EXPECT_EQ(call("GETDESKTOPWINDOW"_f).i64(), h(GetDesktopWindow()).i64());
+  EXPECT_EQ(call("GETDESKTOPWINDOW"_f).i64(), pointerItem(GetDesktopWindow()).i64());
   EXPECT_EQ(call("FINDWINDOW"_f, "CorvaneNativesTest", "relations").i64(), p.i64());
   EXPECT_EQ(call("FINDWINDOW"_f, none, "relations").i64(), p.i64());
   EXPECT_EQ(call("GETWINDOWTHREADID"_f, p).i64(), std::int64_t(GetCurrentThreadId()));
   EXPECT_EQ(call("WNDTHREADID"_f, p).i64(), std::int64_t(GetCurrentThreadId()));
-  EXPECT_EQ(call("GETMODULEHANDLE"_f, "user32.dll").i64(), h(GetModuleHandleA("user32.dll")).i64());
+  EXPECT_EQ(call("GETMODULEHANDLE"_f, "user32.dll").i64(),
+            pointerItem(GetModuleHandleA("user32.dll")).i64());
 
   // Points: row first for the arrays, column first for WINDOWFROMPOINT.
   POINT inChild{35, 25};
@@ -539,18 +543,18 @@ TEST(VersionNatives, WhatWindowsReports) {
 
 TEST(DcNatives, Origins) {
   HDC dc = CreateCompatibleDC(nullptr);
-  Item previous = call("SETWINDOWORG"_f, h(dc), 12, -7);
+  Item previous = call("SETWINDOWORG"_f, pointerItem(dc), 12, -7);
   EXPECT_EQ(previous[1].i64(), 0);
   EXPECT_EQ(previous[2].i64(), 0);
   Item point = Item::array({0, 0});
-  EXPECT_TRUE(call("GETWINDOWORG"_f, h(dc), point).log());
+  EXPECT_TRUE(call("GETWINDOWORG"_f, pointerItem(dc), point).log());
   EXPECT_EQ(point[1].i64(), 12);
   EXPECT_EQ(point[2].i64(), -7);
-  previous = call("SETWINDOWORG"_f, h(dc), 1, 2);
+  previous = call("SETWINDOWORG"_f, pointerItem(dc), 1, 2);
   EXPECT_EQ(previous[1].i64(), 12);
   EXPECT_EQ(previous[2].i64(), -7);
   SetViewportOrgEx(dc, 30, 40, nullptr);
-  EXPECT_TRUE(call("GETVIEWPORTORG"_f, h(dc), point).log());
+  EXPECT_TRUE(call("GETVIEWPORTORG"_f, pointerItem(dc), point).log());
   EXPECT_EQ(point[1].i64(), 30);
   EXPECT_EQ(point[2].i64(), 40);
   DeleteDC(dc);
