@@ -25,10 +25,9 @@ const std::set<std::string> kAwaitedNatives = {
     "HELPTOPIC",
     // Printing: the file menu's "Printer Setup...".
     "PRINTERSETUP",
-    // Common dialogs, dropped files, the registry.
+    // Common dialogs, dropped files.
     "CHOOSECOLOR",
     "DRAGACCEPTFILES",
-    "TREG32",
     // The application's own entry, which the start-up calls.
     "MAIN",
 };

@@ -99,3 +99,25 @@ EXPORT const char* __cdecl CdeclMixed(int a, double d, const char* s) {
 }
 
 EXPORT int __cdecl CdeclSum(int a, int b, int c) { return a + b + c; }
+
+// Packed structures that a TStruct builds: a byte, an int and a short; a text
+// pointer and an int.
+#pragma pack(push, 1)
+struct Packed {
+  unsigned char p;
+  int q;
+  short r;
+};
+struct Named {
+  const char* name;
+  int n;
+};
+#pragma pack(pop)
+
+EXPORT const char* WINAPI ReadPacked(const Packed* s) {
+  return describe(std::to_string(s->p) + " " + std::to_string(s->q) + " " + std::to_string(s->r));
+}
+
+EXPORT const char* WINAPI ReadNamed(const Named* s) {
+  return describe(text(s->name) + " " + std::to_string(s->n));
+}

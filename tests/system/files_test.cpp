@@ -11,38 +11,13 @@
 #include <vector>
 
 #include "corvane/runtime.h"
+#include "test_files.h"
 
 using namespace cz;
 namespace fs = std::filesystem;
+using cz::test::Scratch;
 
 namespace {
-
-// A directory of its own for one test, removed afterwards; paths in it are
-// written with backslashes as the library writes them.
-class Scratch {
- public:
-  explicit Scratch(const std::string& name) : dir_(fs::current_path() / name) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  std::string path(const std::string& rel = "") const {
-    std::string p = (dir_ / rel).string();
-    std::replace(p.begin(), p.end(), '/', '\\');
-    if (!p.empty() && p.back() == '\\') p.pop_back();
-    return p;
-  }
-  void write(const std::string& rel, std::size_t bytes = 1) const {
-    fs::create_directories((dir_ / rel).parent_path());
-    std::ofstream(dir_ / rel, std::ios::binary) << std::string(bytes, 'x');
-  }
-
- private:
-  fs::path dir_;
-};
 
 TEST(FileNames, PartsOfAName) {
   struct Case {

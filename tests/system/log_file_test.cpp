@@ -9,17 +9,12 @@
 #include <vector>
 
 #include "corvane/runtime.h"
+#include "test_files.h"
 
 using namespace cz;
+using cz::test::readFile;
 
 namespace {
-
-std::string readFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The lines of a log, each without its "date time: " prefix, whose form is
 // checked: DTOC(DATE()), a blank, hh:mm:ss, ": ".  Every line ends in CR LF.

@@ -44,9 +44,6 @@ TEST(NumberFunctions, RandomNumbersStayInTheirRange) {
 }
 
 TEST(NumberFunctions, TimeZoneFromTheRegistrysBias) {
-  Symbol* reg = findSymbol("TREG32");
-  if (!reg || !reg->fn)
-    GTEST_SKIP() << "TIMEZONE reads the registry through TReg32, which is not in the library yet";
   // The registry's value, set here: minutes to add to local time for UTC.
   HKEY key;
   ASSERT_EQ(
@@ -59,13 +56,16 @@ TEST(NumberFunctions, TimeZoneFromTheRegistrysBias) {
   struct Case {
     LONG bias;
     std::int64_t hours;
-  } cases[] = {{-120, 2}, {300, -5}, {-330, 6}, {0, 0}};
+  } cases[] = {{0, 0}, {-120, 2}, {300, -5}, {-330, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bias);
     RegSetValueExA(key, "Bias", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&c.bias),
                    sizeof c.bias);
     EXPECT_EQ(call("TIMEZONE"_f).i64(), c.hours);
   }
+  // No Bias at all: no hours to add.
+  RegDeleteValueA(key, "Bias");
+  EXPECT_EQ(call("TIMEZONE"_f).i64(), 0);
   if (had)
     RegSetValueExA(key, "Bias", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&saved), sizeof saved);
   RegCloseKey(key);
