@@ -183,7 +183,13 @@ std::vector<MessageRecorder::Message> MessageRecorder::sequence(
 }
 
 DialogAnswerer::DialogAnswerer(int commandId, int pollMs)
-    : commandId_(commandId), pollMs_(pollMs), thread_([this] { watch(); }) {}
+    : DialogAnswerer(commandId, nullptr, pollMs) {}
+
+DialogAnswerer::DialogAnswerer(int commandId, std::function<void(HWND)> prepare, int pollMs)
+    : commandId_(commandId),
+      prepare_(std::move(prepare)),
+      pollMs_(pollMs),
+      thread_([this] { watch(); }) {}
 
 DialogAnswerer::~DialogAnswerer() {
   stop_ = true;
@@ -222,6 +228,7 @@ void DialogAnswerer::answer(HWND dialog) {
     std::lock_guard lock(mutex_);
     answers_.push_back(std::move(answer));
   }
+  if (prepare_) prepare_(dialog);
   ++count_;
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(commandId_, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, commandId_)));

@@ -96,7 +96,8 @@ class MessageRecorder {
 };
 
 // Watches this process for dialog boxes (#32770) and answers each visible one by posting WM_COMMAND
-// with `commandId`, noting its caption and the text of its static controls.
+// with `commandId`, noting its caption and the text of its static controls. `prepare`, when given,
+// runs on the watching thread before the answer goes out (to fill a field, for example).
 class DialogAnswerer {
  public:
   struct Answer {
@@ -105,6 +106,7 @@ class DialogAnswerer {
   };
 
   explicit DialogAnswerer(int commandId, int pollMs = 20);
+  DialogAnswerer(int commandId, std::function<void(HWND)> prepare, int pollMs = 20);
   ~DialogAnswerer();
   DialogAnswerer(const DialogAnswerer&) = delete;
   DialogAnswerer& operator=(const DialogAnswerer&) = delete;
@@ -118,6 +120,7 @@ class DialogAnswerer {
   void answer(HWND dialog);
 
   const int commandId_;
+  const std::function<void(HWND)> prepare_;
   const int pollMs_;
   std::atomic<bool> stop_{false};
   std::atomic<int> count_{0};

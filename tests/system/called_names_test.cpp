@@ -25,8 +25,7 @@ const std::set<std::string> kAwaitedNatives = {
     "HELPTOPIC",
     // Printing: the file menu's "Printer Setup...".
     "PRINTERSETUP",
-    // Common dialogs, dropped files.
-    "CHOOSECOLOR",
+    // Dropped files.
     "DRAGACCEPTFILES",
     // The application's own entry, which the start-up calls.
     "MAIN",
