@@ -19,6 +19,7 @@ const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
     "FILOADIMG",
     "PALBMPDRAW",
+    "TICON",  // the image list's AddIcon
     // Help files.
     "HELPINDEX",
     "HELPSEARCH",  // the help menu's "Search for Help on..."
