@@ -66,13 +66,18 @@ void drawSelectedTrueColour(HDC hdc, int x, int y, HICON icon, HBITMAP mask) {
   SelectObject(work, old);
 
   BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), kIconSide, -kIconSide, 1, 32, BI_RGB};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = kIconSide;
+  bi.bmiHeader.biHeight = -kIconSide;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
   std::uint32_t pixels[kIconSide * kIconSide];
   GetDIBits(work, area, 0, kIconSide, pixels, &bi, DIB_RGB_COLORS);
   struct {
     BITMAPINFOHEADER header;
     RGBQUAD colours[2];
-  } mono{{sizeof(BITMAPINFOHEADER), kIconSide, -kIconSide, 1, 1, BI_RGB}, {}};
+  } mono{bi.bmiHeader, {}};
+  mono.header.biBitCount = 1;
   std::uint32_t maskRows[kIconSide];  // 32 bits a row
   GetDIBits(work, mask, 0, kIconSide, maskRows, reinterpret_cast<BITMAPINFO*>(&mono),
             DIB_RGB_COLORS);
