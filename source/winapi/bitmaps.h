@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../portable/dib_layout.h"
 #include "native.h"
 
 namespace cz::win {
@@ -33,6 +34,18 @@ bool DibWriteFile(const char* file, HGLOBAL hDib);
 // A packed DIB of the bitmap with a 40-byte header; bitCount 0 takes the
 // bitmap's own depth, hPal 0 the default palette.  0 on failure.
 HGLOBAL DibFromBitmap(HBITMAP hBmp, DWORD compression, WORD bitCount, HPALETTE hPal);
+
+// A palette of the checked DIB's colour table (which starts right after its
+// header and masks); reported with "PAL".
+HPALETTE TablePalette(const unsigned char* dib, const DibLayout& layout);
+
+// A bitmap of the packed DIB at `dib` (`size` bytes), made on hDC (the
+// screen when 0) with the DIB's own palette selected when it has more than
+// 16 colours; reported with "BMP".  0 for a DIB that fails the check.  The
+// palette it made (or 0) becomes the last palette.
+HBITMAP BitmapFromDib(HDC hDC, const unsigned char* dib, std::size_t size);
+// The palette of a DIB with more than 16 colours, else 0.
+HPALETTE PaletteFromDib(const unsigned char* dib, std::size_t size);
 
 // The BITMAP of a handle that is a bitmap; false for 0 or any other object.
 bool bitmapOf(HBITMAP h, BITMAP& bm);

@@ -180,24 +180,31 @@ CZ_FUNCTION(DIBDRAW) {
                      int(f[6].nl()), int(f[7].nl()), rop);
 }
 
-// A palette of the DIB's colour table, which starts right after its header
-// (and a 40-byte header's bit-field masks); reported with "PAL".
-CZ_FUNCTION(DIBPALETTE) {
-  LockedDib dib(handle<HGLOBAL>(f[1]));
-  if (!dib.layout() || dib.layout()->colours == 0) return 0;
-  const DibLayout& d = *dib.layout();
+namespace cz::win {
+
+HPALETTE TablePalette(const unsigned char* dib, const DibLayout& d) {
   std::vector<unsigned char> block(sizeof(LOGPALETTE) + d.colours * sizeof(PALETTEENTRY), 0);
   auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
   log->palVersion = 0x300;
   log->palNumEntries = WORD(d.colours);
-  const unsigned char* table = dib.bytes() + d.tableOffset();
+  const unsigned char* table = dib + d.tableOffset();
   for (std::uint32_t i = 0; i < d.colours; ++i) {
     const unsigned char* entry = table + i * d.entrySize;
     log->palPalEntry[i] = PALETTEENTRY{entry[2], entry[1], entry[0], 0};
   }
   HPALETTE hPal = CreatePalette(log);
   trackResource(hPal, "PAL");
-  return handleItem(hPal);
+  return hPal;
+}
+
+}  // namespace cz::win
+
+// A palette of the DIB's colour table, which starts right after its header
+// (and a 40-byte header's bit-field masks); reported with "PAL".
+CZ_FUNCTION(DIBPALETTE) {
+  LockedDib dib(handle<HGLOBAL>(f[1]));
+  if (!dib.layout() || dib.layout()->colours == 0) return 0;
+  return handleItem(TablePalette(dib.bytes(), *dib.layout()));
 }
 
 // DIBFROMBITMAP(hBmp, [hPal]): at the bitmap's own depth, uncompressed.

@@ -14,7 +14,19 @@ struct Header {
 // The block locked for the length of one operation.
 class Locked {
  public:
-  explicit Locked(HGLOBAL h) : h_(h), p_(h ? static_cast<std::uint8_t*>(GlobalLock(h)) : nullptr) {}
+  // A block that does not hold an array (too small for its header's
+  // capacity, records of no size, more records than room) is not taken.
+  // A block just allocated has no header yet: `fresh` takes it unchecked.
+  explicit Locked(HGLOBAL h, bool fresh = false)
+      : h_(h), p_(h ? static_cast<std::uint8_t*>(GlobalLock(h)) : nullptr) {
+    if (!p_ || fresh) return;
+    const Header& head = header();
+    const std::size_t size = GlobalSize(h);
+    if (size < sizeof(Header) || head.size == 0 || head.step == 0 ||
+        size < sizeof(Header) + head.capacity ||
+        std::size_t(head.count) * head.size > head.capacity)
+      unlock();
+  }
   ~Locked() { unlock(); }
   Locked(const Locked&) = delete;
   Locked& operator=(const Locked&) = delete;
@@ -43,7 +55,7 @@ HGLOBAL GlobalArrayNew(unsigned size, unsigned count) {
   if (capacity < size * count) capacity = size * count;
   if (capacity > 0xFFFF) return nullptr;
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, capacity + sizeof(Header));
-  Locked block(h);
+  Locked block(h, true);
   if (!block) {
     if (h) GlobalFree(h);
     return nullptr;
@@ -65,7 +77,7 @@ HGLOBAL GlobalArrayResize(HGLOBAL h, unsigned count) {
   }
   block.unlock();
   if (!GlobalReAlloc(h, capacity + sizeof(Header), GMEM_MOVEABLE | GMEM_ZEROINIT)) return nullptr;
-  Locked grown(h);
+  Locked grown(h, true);  // its header still holds the old capacity
   if (!grown) return nullptr;
   if (capacity > old.capacity)
     std::memset(grown.record(1) + old.capacity, 0, capacity - old.capacity);
@@ -100,6 +112,50 @@ unsigned GlobalArrayAdd(HGLOBAL h, const void* record) {
   unsigned position = GlobalArrayGrow(h, 1);
   if (position) GlobalArraySet(h, position, record);
   return position;
+}
+
+unsigned GlobalArrayInsert(HGLOBAL h, unsigned position, const void* record) {
+  const unsigned count = GlobalArrayCount(h);
+  if (position == 0 || position > count + 1 || !GlobalArrayResize(h, count + 1)) return 0;
+  Locked block(h);
+  if (!block) return 0;
+  const unsigned size = block.header().size;
+  std::memmove(block.record(position + 1), block.record(position), (count + 1 - position) * size);
+  std::memcpy(block.record(position), record, size);
+  return count + 1;
+}
+
+unsigned GlobalArrayDelete(HGLOBAL h, unsigned position) {
+  const unsigned count = GlobalArrayCount(h);
+  if (position == 0 || position > count) return 0;
+  {
+    Locked block(h);
+    if (!block) return 0;
+    std::memmove(block.record(position), block.record(position + 1),
+                 (count - position) * block.header().size);
+  }
+  return GlobalArrayResize(h, count - 1) ? count - 1 : 0;
+}
+
+void GlobalArrayFree(HGLOBAL h) {
+  if (!h) return;
+  while (GlobalFlags(h) & GMEM_LOCKCOUNT) GlobalUnlock(h);
+  GlobalFree(h);
+}
+
+void* GlobalArrayLock(HGLOBAL h) { return h ? GlobalLock(h) : nullptr; }
+
+void GlobalArrayUnlock(HGLOBAL h) {
+  if (h) GlobalUnlock(h);
+}
+
+unsigned GlobalArraySetCount(HGLOBAL h, unsigned count) {
+  return GlobalArrayResize(h, count) ? count : 0;
+}
+
+unsigned GlobalArrayCount(HGLOBAL h) {
+  Locked block(h);
+  return block ? block.header().count : 0;
 }
 
 unsigned GlobalArrayForEach(HGLOBAL h, GlobalArrayVisit visit, void* context, unsigned first,

@@ -21,6 +21,21 @@ void GlobalArrayGet(HGLOBAL h, unsigned position, void* record);
 unsigned GlobalArrayGrow(HGLOBAL h, unsigned n);
 // Appends a record; its position, 0 on failure.
 unsigned GlobalArrayAdd(HGLOBAL h, const void* record);
+// Inserts a record at `position` (1 to count + 1), moving the records from
+// there up one place; the new count, 0 (nothing changed) otherwise.
+unsigned GlobalArrayInsert(HGLOBAL h, unsigned position, const void* record);
+// Removes the record at `position`, moving the later ones down; the new
+// count, 0 for handle 0, position 0 or past the count.
+unsigned GlobalArrayDelete(HGLOBAL h, unsigned position);
+// Releases every outstanding lock, then frees the block.
+void GlobalArrayFree(HGLOBAL h);
+// Locks or unlocks the block; nothing for 0.
+void* GlobalArrayLock(HGLOBAL h);
+void GlobalArrayUnlock(HGLOBAL h);
+// Resizes to `count` records: count, 0 on failure.
+unsigned GlobalArraySetCount(HGLOBAL h, unsigned count);
+// The number of records; 0 for 0 or a block that holds no array.
+unsigned GlobalArrayCount(HGLOBAL h);
 // Calls visit with each record from `first` (0 means 1), at most `limit`
 // records (0: to the end); the position of the first record for which it
 // answers true, 0 when none.

@@ -2,8 +2,10 @@
 // foreground palette is realized when one of the program's windows is
 // activated (WM_QUERYNEWPALETTE) and the windows are repainted when another
 // window changes the system palette (WM_PALETTECHANGED).
+#include "palette_registry.h"
+
+#include "gdi.h"
 #include "global_array.h"
-#include "native.h"
 
 using namespace cz;
 using namespace cz::win;
@@ -38,6 +40,12 @@ unsigned findRecord(Test test) {
         return (*static_cast<Test*>(context))(*static_cast<PaletteRecord*>(record));
       },
       &test);
+}
+
+// Records outlive their windows and palettes: one whose window is gone or
+// whose palette was deleted is skipped.
+bool live(const PaletteRecord& p) {
+  return p.hWnd && IsWindow(p.hWnd) && p.hPalette && GetObjectType(p.hPalette) == OBJ_PAL;
 }
 
 bool isForegroundPalette(HPALETTE hPalette) {
@@ -96,7 +104,7 @@ CZ_FUNCTION(SETFOREBMP) {
   if (position) {
     PaletteRecord record{};
     GlobalArrayGet(r.records, position, &record);
-    if (record.hWnd && record.hPalette) {
+    if (live(record)) {
       r.foreground = record;
       r.position = position;
       if (r.paletteMessages) InvalidateRect(record.hWnd, nullptr, FALSE);
@@ -108,7 +116,7 @@ CZ_FUNCTION(SETFOREBMP) {
 CZ_FUNCTION(QRYNEWPALEVENT) {
   Registry& r = registry();
   r.paletteMessages = true;
-  if (!r.position) return 0;
+  if (!r.position || !live(r.foreground)) return 0;
   return realizeWindowPalette(r.foreground.hWnd, r.foreground.hPalette);
 }
 
@@ -120,9 +128,58 @@ CZ_FUNCTION(PALCHGEVENT) {
   if (r.paletteMessages && !findRecord([&](const PaletteRecord& p) { return p.hWnd == changer; }))
     r.paletteMessages = false;
   findRecord([](const PaletteRecord& p) {
-    if (p.hPalette && p.hWnd && !isForegroundPalette(p.hPalette))
-      InvalidateRect(p.hWnd, nullptr, FALSE);
+    if (live(p) && !isForegroundPalette(p.hPalette)) InvalidateRect(p.hWnd, nullptr, FALSE);
     return false;
   });
   return 0;
 }
+
+// REALIZEWNDPALETTE(hWnd, hPal): RealizePalette's answer, 0 when either
+// handle is 0.
+CZ_FUNCTION(REALIZEWNDPALETTE) {
+  return realizeWindowPalette(handle(f[1]), handle<HPALETTE>(f[2]));
+}
+
+namespace cz::win {
+
+namespace {
+
+// Deletes the record's palette and bitmap (each handle that is deleted is
+// taken off the tracker and becomes 0) and forgets its window.
+void release(unsigned position) {
+  Registry& r = registry();
+  PaletteRecord p{};
+  GlobalArrayGet(r.records, position, &p);
+  p.hWnd = nullptr;
+  if (p.hPalette && DeleteObject(p.hPalette)) {
+    untrackResource(p.hPalette);
+    p.hPalette = nullptr;
+  }
+  if (p.hBitmap && DeleteObject(p.hBitmap)) {
+    untrackResource(p.hBitmap);
+    p.hBitmap = nullptr;
+  }
+  GlobalArraySet(r.records, position, &p);
+  if (r.position == position) {
+    r.foreground = {};
+    r.position = 0;
+  }
+}
+
+}  // namespace
+
+unsigned PaletteRegistryRelease(HBITMAP hBitmap) {
+  if (!hBitmap) return 0;
+  unsigned position = findRecord([&](const PaletteRecord& p) { return p.hBitmap == hBitmap; });
+  if (position) release(position);
+  return position;
+}
+
+void PaletteRegistryClear() {
+  Registry& r = registry();
+  for (unsigned i = 1, n = GlobalArrayCount(r.records); i <= n; ++i) release(i);
+  GlobalArrayFree(r.records);
+  r = Registry{};
+}
+
+}  // namespace cz::win

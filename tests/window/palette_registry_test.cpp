@@ -7,6 +7,7 @@
 #include "corvane/runtime.h"
 #include "graphics_support.h"
 #include "gui_test.h"
+#include "winapi/palette_registry.h"
 
 using namespace cz;
 using graphics::itemOf;
@@ -104,6 +105,65 @@ TEST(PaletteRegistry, ForegroundRecordFlagAndRepaints) {
   for (HWND h : {a, b, outsider}) DestroyWindow(h);
   for (HGDIOBJ o : {HGDIOBJ(pa), HGDIOBJ(pb), HGDIOBJ(ba), HGDIOBJ(bb), HGDIOBJ(bare)})
     DeleteObject(o);
+}
+
+TEST(PaletteRegistry, RecordsWhoseWindowOrPaletteIsGoneAreSkipped) {
+  HWND a = newWindow(0), b = newWindow(60), outsider = newWindow(120);
+  HPALETTE pa = newPalette(10), pb = newPalette(20);
+  HDC screen = GetDC(nullptr);
+  HBITMAP ba = CreateCompatibleBitmap(screen, 4, 4), bb = CreateCompatibleBitmap(screen, 4, 4);
+  ReleaseDC(nullptr, screen);
+  call("PALBMPNEW"_f, itemOf(a), itemOf(ba), itemOf(pa));
+  call("PALBMPNEW"_f, itemOf(b), itemOf(bb), itemOf(pb));
+  call("QRYNEWPALEVENT"_f);
+  cz::test::pumpPending();
+
+  DeleteObject(pa);  // a's palette is gone: a is no longer repainted for it
+  paintAll({a, b});
+  call("PALCHGEVENT"_f, itemOf(outsider));
+  EXPECT_FALSE(needsPaint(a));
+  EXPECT_TRUE(needsPaint(b));
+  // ... nor made the foreground one.
+  Item fore = call("SETFOREBMP"_f, itemOf(ba), itemOf(pa));
+  EXPECT_EQ(fore[1].nl(), itemOf(bb).nl());
+
+  DestroyWindow(b);  // the foreground window is gone: nothing to realize
+  EXPECT_EQ(call("QRYNEWPALEVENT"_f).ni(), 0);
+  DestroyWindow(a);
+  DestroyWindow(outsider);
+  DeleteObject(pb);
+  DeleteObject(ba);
+  DeleteObject(bb);
+}
+
+TEST(PaletteRegistry, ReleaseAndClearDeleteWhatTheRecordsHold) {
+  HWND a = newWindow(0);
+  HPALETTE pa = newPalette(10), pb = newPalette(20);
+  HDC screen = GetDC(nullptr);
+  HBITMAP ba = CreateCompatibleBitmap(screen, 4, 4), bb = CreateCompatibleBitmap(screen, 4, 4);
+  ReleaseDC(nullptr, screen);
+  call("PALBMPNEW"_f, 0, itemOf(ba), itemOf(pa));
+  call("PALBMPNEW"_f, itemOf(a), itemOf(bb), itemOf(pb));
+  EXPECT_EQ(cz::win::PaletteRegistryRelease(bb), 2u);
+  EXPECT_EQ(GetObjectType(bb), 0u);
+  EXPECT_EQ(GetObjectType(pb), 0u);
+  EXPECT_TRUE(call("SETFOREBMP"_f, itemOf(ba), itemOf(pa)).isNil()) << "no foreground left";
+  EXPECT_EQ(cz::win::PaletteRegistryRelease(bb), 0u) << "its slot holds no bitmap now";
+
+  cz::win::PaletteRegistryClear();
+  EXPECT_EQ(GetObjectType(ba), 0u);
+  EXPECT_EQ(GetObjectType(pa), 0u);
+  // A new registry on the next use.
+  screen = GetDC(nullptr);
+  HBITMAP bc = CreateCompatibleBitmap(screen, 4, 4);
+  ReleaseDC(nullptr, screen);
+  HPALETTE pc = newPalette(30);
+  call("PALBMPNEW"_f, itemOf(a), itemOf(bc), itemOf(pc));
+  Item fore = call("SETFOREBMP"_f, itemOf(bc), itemOf(pc));
+  ASSERT_TRUE(fore.isArray());
+  EXPECT_EQ(fore[1].nl(), itemOf(bc).nl());
+  cz::win::PaletteRegistryClear();
+  DestroyWindow(a);
 }
 
 }  // namespace
