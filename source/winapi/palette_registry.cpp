@@ -48,15 +48,23 @@ bool live(const PaletteRecord& p) {
   return p.hWnd && IsWindow(p.hWnd) && p.hPalette && GetObjectType(p.hPalette) == OBJ_PAL;
 }
 
-bool isForegroundPalette(HPALETTE hPalette) {
+}  // namespace
+
+namespace cz::win {
+
+bool IsForegroundPalette(HPALETTE hPalette) {
   const Registry& r = registry();
   return r.paletteMessages && r.position != 0 && hPalette == r.foreground.hPalette;
 }
 
+}  // namespace cz::win
+
+namespace {
+
 int realizeWindowPalette(HWND hWnd, HPALETTE hPalette) {
   if (!hWnd || !hPalette) return 0;
   HDC hDC = GetDC(hWnd);
-  HPALETTE old = SelectPalette(hDC, hPalette, !isForegroundPalette(hPalette));
+  HPALETTE old = SelectPalette(hDC, hPalette, !IsForegroundPalette(hPalette));
   UINT mapped = RealizePalette(hDC);
   if (mapped != GDI_ERROR) InvalidateRect(hWnd, nullptr, FALSE);
   SelectPalette(hDC, old, TRUE);
@@ -128,7 +136,7 @@ CZ_FUNCTION(PALCHGEVENT) {
   if (r.paletteMessages && !findRecord([&](const PaletteRecord& p) { return p.hWnd == changer; }))
     r.paletteMessages = false;
   findRecord([](const PaletteRecord& p) {
-    if (live(p) && !isForegroundPalette(p.hPalette)) InvalidateRect(p.hWnd, nullptr, FALSE);
+    if (live(p) && !IsForegroundPalette(p.hPalette)) InvalidateRect(p.hWnd, nullptr, FALSE);
     return false;
   });
   return 0;

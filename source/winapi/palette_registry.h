@@ -6,6 +6,10 @@
 
 namespace cz::win {
 
+// True when the program has palette messages and hPalette is the foreground
+// record's palette.
+bool IsForegroundPalette(HPALETTE hPalette);
+
 // Releases the record of hBitmap: its palette and bitmap are deleted, its
 // window forgotten; the record's position, 0 when none.
 unsigned PaletteRegistryRelease(HBITMAP hBitmap);

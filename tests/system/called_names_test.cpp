@@ -18,7 +18,6 @@ namespace {
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
     "FILOADIMG",
-    "PALBMPDRAW",
     "TICON",  // the image list's AddIcon
     // Help files.
     "HELPINDEX",
