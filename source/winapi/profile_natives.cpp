@@ -1,9 +1,9 @@
 // INI files through the Windows profile functions: WIN.INI (the GETPROF*
 // and WRITEPROFSTRING natives) and private files (GETPVPROF*, WRITEPPROSTRING,
 // DELINISECTION, DELINIENTRY).  Texts are ANSI.
+#include <algorithm>
 #include <string>
 
-#include "corvane/dll_call.h"
 #include "corvane/sizes.h"
 #include "native.h"
 
@@ -56,8 +56,13 @@ Item profileString(const Item& section, const Item& entry, const Item& fallback,
   });
 }
 
+// A file name that Windows can take: longer ones (which would only fail,
+// slowly) are refused before any call.
+bool usableFile(const Item& file) { return file.sv().size() < MAX_PATH; }
+
 // Writes (or deletes) an entry of a private file, or of WIN.INI for "".
 bool writeEntry(const char* section, const char* entry, const char* value, std::string_view file) {
+  if (file.size() >= MAX_PATH) return false;
   if (file.empty()) return WriteProfileStringA(section, entry, value) != 0;
   return WritePrivateProfileStringA(section, entry, value, std::string(file).c_str()) != 0;
 }
@@ -75,12 +80,16 @@ CZ_FUNCTION(GETPROFSTRING) { return profileString(f[1], f[2], f[3], nullptr); }
 
 // GETPVPROFINT(cSection, cEntry, nDefault, cFile)
 CZ_FUNCTION(GETPVPROFINT) {
+  if (!usableFile(f[4])) return Item(std::int64_t(INT(f[3].nl())));
   return Item(std::int64_t(
       INT(GetPrivateProfileIntA(f[1].c_str(), f[2].c_str(), INT(f[3].nl()), f[4].c_str()))));
 }
 
 // GETPVPROFSTRING(cSection, cEntry, cDefault, cFile)
-CZ_FUNCTION(GETPVPROFSTRING) { return profileString(f[1], f[2], f[3], f[4].c_str()); }
+CZ_FUNCTION(GETPVPROFSTRING) {
+  if (!usableFile(f[4])) return f[3].isString() ? f[3] : Item("");
+  return profileString(f[1], f[2], f[3], f[4].c_str());
+}
 
 // WRITEPROFSTRING(cSection, cEntry, cValue): a non-text cEntry deletes the
 // section, a non-text cValue the entry.  .F. for a name or value that the
@@ -102,9 +111,17 @@ CZ_FUNCTION(DELINISECTION) { return writeEntry(f[1].c_str(), nullptr, "", f[2].s
 // DELINIENTRY(cSection, cEntry, cFile)
 CZ_FUNCTION(DELINIENTRY) { return writeEntry(f[1].c_str(), f[2].c_str(), nullptr, f[3].sv()); }
 
-// GETPVPRFSE(@cBuffer, nSize, cFile): the file's section names into cBuffer,
-// each ended by a zero byte; answers the bytes copied.
-CZ_DLL_FUNCTION(GETPVPRFSE, {.dll = "kernel32.dll",
-                             .entry = "GetPrivateProfileSectionNamesA",
-                             .result = CT_DWORD,
-                             .args = {byRef(CT_LPSTR), CT_DWORD, CT_LPSTR}});
+// GETPVPRFSE(@cBuffer, nSize, cFile): the file's section names into cBuffer
+// (at most nSize bytes, and never more than cBuffer holds), each ended by a
+// zero byte; answers the bytes copied.  No file name reads WIN.INI.
+CZ_FUNCTION(GETPVPRFSE) {
+  if (!f[1].isString() || !usableFile(f[3])) return 0;
+  std::string buffer = f[1].str();
+  const DWORD size = DWORD(
+      std::min<std::int64_t>(std::max<std::int64_t>(f[2].i64(), 0), std::int64_t(buffer.size())));
+  DWORD copied = size ? GetPrivateProfileSectionNamesA(buffer.data(), size,
+                                                       f[3].isString() ? f[3].c_str() : nullptr)
+                      : 0;
+  f.store(1, buffer);
+  return std::int64_t(copied);
+}

@@ -170,6 +170,16 @@ TEST(TIni, NamesAFileCannotHoldAreNotWritten) {
   EXPECT_EQ(TIni::New({.cIniFile = file}).send("Sections"_m).len(), 1u);
 }
 
+TEST(TIni, AFileNameTooLongForWindowsReadsDefaultsAndWritesNothing) {
+  Item ini = TIni::New({.cIniFile = std::string(70000, 'x') + ".ini"});
+  ini[TIniData::lAutoSet] = false;
+  EXPECT_EQ(ini.send("Get"_m, "S", "E", 4).i64(), 4);
+  EXPECT_EQ(ini.send("Get"_m, "S", "E", "d").str(), "d");
+  EXPECT_EQ(ini.send("Sections"_m).len(), 0u);
+  EXPECT_FALSE(call("WRITEPPROSTRING"_f, "S", "E", "v", ini[TIniData::cIniFile]).log());
+  EXPECT_FALSE(ini.send("DelSection"_m, "S").log());
+}
+
 TEST(TIni, WithoutANameItIsWinIni) {
   Item ini = TIni::New();
   ini.send("Set"_m, "CorvaneIniTest", "Entry", "from the test");
