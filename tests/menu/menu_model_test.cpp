@@ -274,10 +274,10 @@ TEST(MenuBuilder, AnErrorBetweenBuilderCallsAbandonsTheBuildItLeftOpen) {
   // The same call again, from the same place: the frame has the address the
   // broken one had.
   Item built = block([] {
-    call("MENUBEGIN"_f, true);
-    call("MENUADDITEM"_f, "only");
-    return call("MENUEND"_f);
-  }).eval();
+                 call("MENUBEGIN"_f, true);
+                 call("MENUADDITEM"_f, "only");
+                 return call("MENUEND"_f);
+               }).eval();
   ASSERT_EQ(errors.count(), 1u);
   EXPECT_EQ(errors.error()[ErrorData::Operation].str(), "MENUBEGIN");
   EXPECT_EQ(errors.error()[ErrorData::SubSystem].str(), "Corvane");

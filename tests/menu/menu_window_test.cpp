@@ -141,10 +141,10 @@ TEST(MenuPopup, ALetterChoosesAnItemThatRunsAfterTrackingUnlessItsBWhenTurnsFals
   Item wnd = newMenuWindow();
   shown(wnd);
   Var closed(false), copies(0), pastes(0), pasteSawPopup(true);
-  wnd[W::bMenuSelect] = block(with(closed), [](Item& closed, const Item&, const Item& nFlags,
-                                               const Item& hMenu) {
-    if (nFlags.num() == 0xFFFF && hMenu.num() == 0) closed = true;
-  });
+  wnd[W::bMenuSelect] =
+      block(with(closed), [](Item& closed, const Item&, const Item& nFlags, const Item& hMenu) {
+        if (nFlags.num() == 0xFFFF && hMenu.num() == 0) closed = true;
+      });
   Item popup = TMenu::New({.lPopup = true});
   Item copy = TMenuItem::New({.cPrompt = "&Copy",
                               .bAction = counting(copies),
@@ -190,10 +190,11 @@ TEST(MenuBar, AfterAKeptPopupARealCtrlAcceleratorRunsTheBarItemThroughTheLoop) {
   call("MENUADDITEM"_f, "&File");
   call("MENUBEGIN"_f);
   Item open = call("MENUADDITEM"_f, "&Open\tCtrl+O", Item(), Item(), Item(),
-                   block(with(opened), [](Item& n, const Item&) {
-                     n = n + 1;
-                     call("POSTQUITMESSAGE"_f, 0);
-                   }),
+                   block(with(opened),
+                         [](Item& n, const Item&) {
+                           n = n + 1;
+                           call("POSTQUITMESSAGE"_f, 0);
+                         }),
                    Item(), Item(), Item(), Item(), FCONTROL, 'O');
   call("MENUEND"_f);
   Item bar = call("MENUEND"_f);
