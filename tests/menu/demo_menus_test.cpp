@@ -112,12 +112,10 @@ HWND dialogOf(DWORD process) {
 }
 
 TEST(DemoMenus, RealKeysWorkTheBarThePopupAndTheSystemMenu) {
-  const char* argv[] = {DEMO_APP, nullptr};
-  intptr_t process = _spawnv(_P_NOWAIT, DEMO_APP, argv);
+  intptr_t process = -1;
+  HWND demo = cz::test::startProgramWindow(DEMO_APP, "TDEMOWINDOW", process);
   ASSERT_NE(process, -1);
-  HWND demo = nullptr;
-  ASSERT_TRUE(pumpUntil([&] { return (demo = FindWindowA("TDEMOWINDOW", nullptr)) != nullptr; }));
-  ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(demo) != 0; }));
+  ASSERT_TRUE(demo);
   SetForegroundWindow(demo);
   ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == demo; }, 2000));
   DWORD demoProcess = 0;
