@@ -22,6 +22,7 @@ enum class FrameKind : std::uint8_t { Function, Method, Block };
 
 namespace detail {
 inline Frame* topFrame = nullptr;
+inline std::uint32_t lastFrameSerial = 0;
 inline constinit const Item nilItem;
 }  // namespace detail
 
@@ -30,6 +31,7 @@ class Frame {
   Frame(FrameKind kind, const Symbol* sym, const Class* cls, const Item& self, Item* params,
         int pcount, unsigned line)
       : kind_(kind),
+        serial_(++detail::lastFrameSerial),
         sym_(sym),
         cls_(cls),
         self_(self),
@@ -62,6 +64,9 @@ class Frame {
 
   const Item& self() const { return self_; }
   FrameKind kind() const { return kind_; }
+  // Numbers frames in the order they were pushed: a frame noted by address
+  // and serial is the same call only while both match.
+  std::uint32_t serial() const { return serial_; }
   const Symbol* symbol() const { return sym_; }
   const Class* methodClass() const { return cls_; }
   Frame* caller() const { return prev_; }
@@ -74,6 +79,7 @@ class Frame {
 
  private:
   FrameKind kind_;
+  std::uint32_t serial_;
   const Symbol* sym_;
   const Class* cls_;
   Item self_;

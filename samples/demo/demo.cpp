@@ -1,29 +1,28 @@
 // The sample application: a main window with its own colours that paints
 // text and shapes, counts key strokes and mouse clicks through its blocks,
 // shows the time in its caption from a timer, and resets its counters on
-// Ctrl+R.  "--auto-close N" ends it after N milliseconds.
+// Ctrl+R, and has the menus of demo_menus.cpp.  "--auto-close N" ends it
+// after N milliseconds.
 #include <windows.h>
 
 #include <cstdio>
 #include <ctime>
 #include <string>
 
-#include "corvane/acctable.h"
 #include "corvane/brush.h"
 #include "corvane/runtime.h"
 #include "corvane/timer.h"
 #include "corvane/window.h"
+#include "demo_menus.h"
 
 using namespace cz;
 using W = TWindowData;
 
-// The demo's window: a TWindow with its counters, and the accelerator's
-// command.
+// The demo's window: a TWindow with its counters.
 CZ_DATA(TDemoWindow, TWindow, nKeys, nClicks, nClickRow, nClickCol, oPanel);
 
 namespace {
 
-constexpr int kResetCommand = 101;
 const Item none;
 
 std::string caption() {
@@ -63,16 +62,13 @@ CZ_CLASS(TDemoWindow, TWindow) {
   using D = TDemoWindowData;
   c.classData("lRegistered", false);
   c.numeric({D::nKeys, D::nClicks, D::nClickRow, D::nClickCol});
-  // Ctrl+R arrives as an accelerator command: no control, no menu.
-  c.method("Command", [](const Item& self, const Item& nWParam, const Item& nLParam) {
-    if (nLParam.num() == 0 && LOWORD(nWParam.nl()) == kResetCommand) {
-      self[D::nKeys] = 0;
-      self[D::nClicks] = 0;
-      self.send("Refresh"_m);
-      return Item(0);
-    }
-    return sendSuper(TDemoWindowClass(), self, "Command"_m, nWParam, nLParam);
+  // View's reset item and its accelerator Ctrl+R.
+  c.method("ResetCounters", [](const Item& self) {
+    self[D::nKeys] = 0;
+    self[D::nClicks] = 0;
+    self.send("Refresh"_m);
   });
+  demo::addMenuMethods(c);
 }
 
 CZ_FUNCTION(MAIN) {
@@ -116,13 +112,11 @@ CZ_FUNCTION(MAIN) {
                           .oWnd = wnd});
     closer.send("Activate"_m);
   }
-  Item keys = TAccTable::New();
-  keys.send("Add"_m, 'R', FCONTROL, kResetCommand);
-  keys.send("Activate"_m);
+  demo::addMenus(wnd);
 
   wnd.send("Activate"_m);
 
-  keys.send("End"_m);
+  demo::endMenus(wnd);
   clock.send("End"_m);
   wnd[D::oPanel].send("End"_m);
   if (closer.isObject()) closer.send("End"_m);

@@ -60,12 +60,20 @@ Item ownerHandle(const Item& item) {
   return menu.isObject() ? menu[M::hMenu] : Item(0);
 }
 
-// Bitmaps from cBmpFile, then cResName (the resource one is kept when both
-// are given).
+// Bitmaps from cBmpFile, then cResName: the resource's is kept when both
+// load (the file's is deleted); one that cannot be read changes nothing.
 void readBitmaps(const Item& self, const Item& cBmpFile, const Item& cResName) {
-  if (!empty(cBmpFile) && call("FILE"_f, cBmpFile).log())
-    self[I::hBitmap] = call("READBITMAP"_f, 0, cBmpFile);
-  if (!empty(cResName)) self[I::hBitmap] = call("LOADBITMAP"_f, call("GETRESOURCES"_f), cResName);
+  Item fromFile = !empty(cBmpFile) && call("FILE"_f, cBmpFile).log()
+                      ? call("READBITMAP"_f, 0, cBmpFile)
+                      : Item(0);
+  Item fromResource =
+      !empty(cResName) ? call("LOADBITMAP"_f, call("GETRESOURCES"_f), cResName) : Item(0);
+  if (hasHandle(fromResource)) {
+    if (hasHandle(fromFile)) call("DELETEOBJECT"_f, fromFile);
+    self[I::hBitmap] = fromResource;
+  } else if (hasHandle(fromFile)) {
+    self[I::hBitmap] = fromFile;
+  }
 }
 
 void setState(const Item& self, const Item& hMenu, bool checked) {

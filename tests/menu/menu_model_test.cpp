@@ -3,7 +3,9 @@
 // the natives' answers to bad handles.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <string>
 
 #include "call_cases.h"
 #include "corvane/acctable.h"
@@ -242,6 +244,170 @@ TEST(MenuBuilder, MisuseIsAClearErrorAndTheNextBuildWorks) {
   EXPECT_EQ(GetMenuItemCount(hmenuOf(built)), 1);
   EXPECT_TRUE(call("LASTMENU"_f).isNil());
   built.send("End"_m);
+}
+
+// An application's error between two builder calls, breaking out of the
+// function that builds (a block here), leaves its levels open: the next
+// builder call ends them, reports them and the next build starts clean.  An
+// error that the building function recovers from itself changes nothing.
+TEST(MenuBuilder, AnErrorBetweenBuilderCallsAbandonsTheBuildItLeftOpen) {
+  Var stale;
+  Item breaksOffAfterASubLevel = block(with(stale), [](Item& menus) {
+    Item outer = call("MENUBEGIN"_f);
+    call("MENUADDITEM"_f, "&File");
+    Item inner = call("MENUBEGIN"_f, true);
+    call("MENUADDITEM"_f, "&Open");
+    menus = Item::array({outer, inner});
+    callByName("NOSUCHFUNCTIONBETWEENBUILDERCALLS", {});
+    call("MENUEND"_f);
+    call("MENUEND"_f);
+  });
+  auto breaking = [](const Item& body) {
+    Item previous = setErrorBlock(block([](const Item& e) -> Item { cz::breakWith(e); }));
+    cz::sequence([&] { body.eval(); }, [](const Item&) {});
+    setErrorBlock(previous);
+  };
+  breaking(breaksOffAfterASubLevel);
+  ASSERT_TRUE((*stale).isArray());
+
+  cz::test::ErrorCapture errors;
+  // The same call again, from the same place: the frame has the address the
+  // broken one had.
+  Item built = block([] {
+                 call("MENUBEGIN"_f, true);
+                 call("MENUADDITEM"_f, "only");
+                 return call("MENUEND"_f);
+               }).eval();
+  ASSERT_EQ(errors.count(), 1u);
+  EXPECT_EQ(errors.error()[ErrorData::Operation].str(), "MENUBEGIN");
+  EXPECT_EQ(errors.error()[ErrorData::SubSystem].str(), "Corvane");
+  EXPECT_NE(errors.error()[ErrorData::Description].str().find("abandoned"), std::string::npos);
+  for (std::size_t i = 1; i <= 2; ++i) EXPECT_FALSE(IsMenu(hmenuOf((*stale)[i])));
+  ASSERT_TRUE(built.isObject());
+  EXPECT_EQ(built[M::aMenuItems].len(), 1u);
+  EXPECT_EQ(GetMenuItemCount(hmenuOf(built)), 1);
+  EXPECT_TRUE(call("LASTMENU"_f).isNil());
+  built.send("End"_m);
+
+  // A helper that opened a sub-level breaks off; its caller goes on adding:
+  // the item goes nowhere, and the builder is idle again.
+  Item helper = block([] {
+    call("MENUADDITEM"_f, "&View");
+    call("MENUBEGIN"_f);
+    call("MENUADDITEM"_f, "&Zoom");
+    callByName("NOSUCHFUNCTIONINAHELPER", {});
+    call("MENUEND"_f);
+  });
+  Item afterTheHelper = block(with(helper, stale), [](Item& helper, Item& menus) {
+    menus = call("MENUBEGIN"_f);
+    call("MENUADDITEM"_f, "&File");
+    Item previous = setErrorBlock(block([](const Item& e) -> Item { cz::breakWith(e); }));
+    cz::sequence([&] { helper.eval(); }, [](const Item&) {});
+    setErrorBlock(previous);
+    return call("MENUADDITEM"_f, "&Help");
+  });
+  EXPECT_TRUE(afterTheHelper.eval().isNil());
+  ASSERT_EQ(errors.count(), 2u);
+  EXPECT_EQ(errors.error(2)[ErrorData::Operation].str(), "MENUADDITEM");
+  EXPECT_FALSE(IsMenu(hmenuOf(*stale)));
+  EXPECT_TRUE(call("LASTMENU"_f).isNil());
+
+  // Recovered inside the building function, the error leaves the build whole.
+  Item recovering = block([] {
+    call("MENUBEGIN"_f, true);
+    call("MENUADDITEM"_f, "one");
+    Item previous = setErrorBlock(block([](const Item& e) -> Item { cz::breakWith(e); }));
+    cz::sequence([] { callByName("NOSUCHFUNCTIONRECOVEREDFROM", {}); }, [](const Item&) {});
+    setErrorBlock(previous);
+    call("MENUADDITEM"_f, "two");
+    return call("MENUEND"_f);
+  });
+  Item whole = recovering.eval();
+  EXPECT_EQ(errors.count(), 2u);
+  ASSERT_TRUE(whole.isObject());
+  EXPECT_EQ(GetMenuItemCount(hmenuOf(whole)), 2);
+  EXPECT_EQ(itemAt(hmenuOf(whole), 1).text, "two");
+  whole.send("End"_m);
+}
+
+// A 24-bit BMP file of width x height pixels in the temporary folder.
+std::string bmpFile(const char* name, int width, int height) {
+  char dir[MAX_PATH];
+  GetTempPathA(MAX_PATH, dir);
+  std::string path = std::string(dir) + name;
+  int row = (width * 3 + 3) & ~3;
+  BITMAPINFOHEADER info{sizeof info, width, height, 1, 24, BI_RGB, DWORD(row * height)};
+  BITMAPFILEHEADER head{0x4D42, DWORD(sizeof head + sizeof info + info.biSizeImage), 0, 0,
+                        DWORD(sizeof head + sizeof info)};
+  std::string pixels(info.biSizeImage, '\x40');
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&head), sizeof head);
+  out.write(reinterpret_cast<const char*>(&info), sizeof info);
+  out << pixels;
+  return path;
+}
+
+std::string textFile(const char* name, const char* text) {
+  char dir[MAX_PATH];
+  GetTempPathA(MAX_PATH, dir);
+  std::string path = std::string(dir) + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// Items with bitmaps from files and from the resource module ("Cut" and
+// "About", 16 x 12), on a bar's top level where only a bitmap makes an item
+// owner-drawn; one without a prompt is a bitmap item, or a separator once it
+// has none.  The bitmaps go with the bar.
+TEST(MenuItemBitmaps, FromFilesAndResourcesAsWindowsShowsThem) {
+  const std::string good = bmpFile("cz_menu_item.bmp", 5, 3);
+  const std::string garbage = textFile("cz_menu_garbage.bmp", "no bitmap in here");
+  struct Case {
+    const char* what;
+    Item prompt, file, resource;
+    int width;  // of the bitmap kept; 0: none
+    UINT type;  // MFT_OWNERDRAW, MFT_BITMAP, MFT_SEPARATOR or 0
+  } cases[] = {
+      {"file", "&Cut", good, Item(), 5, MFT_OWNERDRAW},
+      {"unreadable file", "&Cut", garbage, Item(), 0, 0},
+      {"missing file", "&Cut", "c:\\no\\such\\file.bmp", Item(), 0, 0},
+      {"resource", "&Cut", Item(), "Cut", 16, MFT_OWNERDRAW},
+      {"missing resource", "&Cut", Item(), "NoSuchBitmap", 0, 0},
+      {"file and resource", "&Cut", good, "About", 16, MFT_OWNERDRAW},
+      {"file and missing resource", "&Cut", good, "NoSuchBitmap", 5, MFT_OWNERDRAW},
+      {"bitmap item", Item(), good, Item(), 5, MFT_BITMAP},
+      {"bitmap item from a resource", Item(), Item(), "Cut", 16, MFT_BITMAP},
+      {"bitmap item, unreadable", Item(), garbage, Item(), 0, MFT_SEPARATOR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Item bar = TMenu::New();
+    Item item = TMenuItem::New(
+        {.cPrompt = c.prompt, .bAction = block([] {}), .cBmpFile = c.file, .cResName = c.resource});
+    bar.send("Add"_m, item, true);
+    HBITMAP h = HBITMAP(std::uintptr_t(item[I::hBitmap].nl()));
+    BITMAP bm{};
+    ASSERT_EQ(h != nullptr, c.width != 0);
+    if (h) {
+      ASSERT_TRUE(GetObjectA(h, sizeof bm, &bm));
+      EXPECT_EQ(bm.bmWidth, c.width);
+    }
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_BITMAP;
+    ASSERT_TRUE(GetMenuItemInfoA(hmenuOf(bar), 0, TRUE, &info));
+    EXPECT_EQ(info.fType & (MFT_OWNERDRAW | MFT_BITMAP | MFT_SEPARATOR), c.type);
+    EXPECT_EQ(info.wID, UINT(item[I::nId].i64()));
+    if (c.type == MFT_BITMAP) {
+      EXPECT_EQ(info.hbmpItem, h);
+    }
+    bar.send("End"_m);
+    if (h) {
+      EXPECT_EQ(GetObjectType(h), 0u) << "the bitmap is deleted with its item";
+    }
+  }
+  DeleteFileA(good.c_str());
+  DeleteFileA(garbage.c_str());
 }
 
 TEST(MenuSubMenuItems, EditsReachWindowsByPosition) {

@@ -130,6 +130,210 @@ TEST(MenuPopup, ItemRunsAfterTrackingAndAKeptPopupTakesNoOtherCommands) {
   bar.send("End"_m);
 }
 
+// The item's prompt with the "&" taken out of it, or "" for NIL.
+Item promptOf(const Item& item) { return item.isObject() ? item[I::cPrompt] : Item(""); }
+
+// Owner-drawn popup items have no mnemonics Windows knows: a letter comes as
+// WM_MENUCHAR, which the window answers from the prompts.  The chosen item
+// runs once the popup has closed; one whose bWhen answers .F. by then (the
+// window saw the menu close) neither runs nor becomes the last item.
+TEST(MenuPopup, ALetterChoosesAnItemThatRunsAfterTrackingUnlessItsBWhenTurnsFalse) {
+  Item wnd = newMenuWindow();
+  shown(wnd);
+  Var closed(false), copies(0), pastes(0), pasteSawPopup(true);
+  wnd[W::bMenuSelect] =
+      block(with(closed), [](Item& closed, const Item&, const Item& nFlags, const Item& hMenu) {
+        if (nFlags.num() == 0xFFFF && hMenu.num() == 0) closed = true;
+      });
+  Item popup = TMenu::New({.lPopup = true});
+  Item copy = TMenuItem::New({.cPrompt = "&Copy",
+                              .bAction = counting(copies),
+                              .bWhen = block(with(closed), [](Item& closed, const Item&) {
+                                return Item(!closed.log());
+                              })});
+  Item paste = TMenuItem::New(
+      {.cPrompt = "&Paste",
+       .bAction = block(with(pastes, pasteSawPopup), [](Item& n, Item& saw, const Item&) {
+         n = n + 1;
+         saw = popupVisible();
+       })});
+  popup.send("Add"_m, copy);
+  popup.send("Add"_m, paste);
+
+  std::thread keys = keysWhenPopupShows({'P'});
+  popup.send("Activate"_m, 20, 20, wnd, false);
+  keys.join();
+  EXPECT_EQ((*pastes).i64(), 1);
+  EXPECT_FALSE((*pasteSawPopup).log());
+  EXPECT_TRUE((*closed).log());
+  EXPECT_TRUE(popup.send("LastItem"_m).sameAs(paste));
+
+  *closed = false;
+  keys = keysWhenPopupShows({'C'});
+  popup.send("Activate"_m, 20, 20, wnd, true);
+  keys.join();
+  EXPECT_TRUE((*closed).log());
+  EXPECT_EQ((*copies).i64(), 0);
+  EXPECT_EQ((*pastes).i64(), 1);
+  EXPECT_TRUE(popup.send("LastItem"_m).sameAs(paste));
+  EXPECT_FALSE(IsMenu(hmenuOf(popup)));
+}
+
+// A bar built with an accelerator, and a popup kept after its run: Ctrl+O
+// pressed for real is translated by the message loop and runs the bar's
+// item, not handed to the kept popup.
+TEST(MenuBar, AfterAKeptPopupARealCtrlAcceleratorRunsTheBarItemThroughTheLoop) {
+  Item wnd = newMenuWindow();
+  HWND hwnd = shown(wnd);
+  Var opened(0);
+  call("MENUBEGIN"_f);
+  call("MENUADDITEM"_f, "&File");
+  call("MENUBEGIN"_f);
+  Item open = call("MENUADDITEM"_f, "&Open\tCtrl+O", Item(), Item(), Item(),
+                   block(with(opened),
+                         [](Item& n, const Item&) {
+                           n = n + 1;
+                           call("POSTQUITMESSAGE"_f, 0);
+                         }),
+                   Item(), Item(), Item(), Item(), FCONTROL, 'O');
+  call("MENUEND"_f);
+  Item bar = call("MENUEND"_f);
+  wnd.send("SetMenu"_m, bar);
+
+  Item popup = TMenu::New({.lPopup = true});
+  addItem(popup, "&Keep", block([](const Item&) {}));
+  std::thread escape = keysWhenPopupShows({VK_ESCAPE});
+  popup.send("Activate"_m, 20, 20, wnd, false);
+  escape.join();
+  ASSERT_TRUE(wnd[W::oPopup].sameAs(popup));
+
+  DWORD loopThread = GetCurrentThreadId();
+  std::atomic<bool> done{false};
+  std::thread keys([&] {
+    Sleep(200);
+    chord({VK_CONTROL, 'O'});
+    for (int i = 0; i < 300 && !done; ++i) Sleep(10);
+    if (!done) PostThreadMessageA(loopThread, WM_QUIT, 0, 0);
+  });
+  call("WINRUN"_f, Item(std::int64_t(std::uintptr_t(hwnd))));
+  done = true;
+  keys.join();
+  EXPECT_EQ((*opened).i64(), 1);
+  EXPECT_TRUE(bar.send("LastItem"_m).sameAs(open));
+  EXPECT_TRUE(wnd[W::oPopup].sameAs(popup));
+  popup.send("End"_m);
+  bar.send("End"_m);
+}
+
+// With a popup kept, the bar's own menu opened by real keys still has its
+// selections told to the window (MenuSelect) and its owner-drawn items'
+// letters answered from the bar (MenuChar).
+TEST(MenuBar, AKeptPopupLeavesMenuSelectAndMenuCharToTheBar) {
+  Item wnd = newMenuWindow();
+  shown(wnd);
+  Var selected(Item::array()), saved(0);
+  wnd[W::bMenuSelect] = block(with(selected), [](Item& seen, const Item& oItem) {
+    if (oItem.isObject()) seen.push(oItem);
+  });
+  call("MENUBEGIN"_f);
+  call("MENUADDITEM"_f, "&File");
+  call("MENUBEGIN"_f);
+  Item open = call("MENUADDITEM"_f, "&Open", "Opens a file", Item(), Item(), block([] {}));
+  Item save = call("MENUADDITEM"_f, "&Save", "Saves the file", Item(), Item(), counting(saved));
+  call("MENUEND"_f);
+  Item bar = call("MENUEND"_f);
+  wnd.send("SetMenu"_m, bar);
+
+  Item popup = TMenu::New({.lPopup = true});
+  Item kept = addItem(popup, "&Select", block([](const Item&) {}));
+  std::thread escape = keysWhenPopupShows({VK_ESCAPE});
+  popup.send("Activate"_m, 20, 20, wnd, false);
+  escape.join();
+  ASSERT_TRUE(wnd[W::oPopup].sameAs(popup));
+
+  std::thread keys = keysWhenPopupShows({VK_DOWN, 'S'});
+  chord({VK_MENU, 'F'});
+  EXPECT_TRUE(pumpUntil([&] { return (*saved).i64() == 1; }, 3000));
+  keys.join();
+  EXPECT_EQ((*saved).i64(), 1);
+  EXPECT_TRUE(bar.send("LastItem"_m).sameAs(save));
+  const Item& seen = *selected;
+  bool sawBarItem = false;
+  for (std::size_t i = 1; i <= seen.len(); ++i) {
+    SCOPED_TRACE(promptOf(seen[i]).str());
+    EXPECT_FALSE(seen[i].sameAs(kept));
+    sawBarItem = sawBarItem || seen[i].sameAs(open) || seen[i].sameAs(save);
+  }
+  EXPECT_TRUE(sawBarItem);
+  popup.send("End"_m);
+  bar.send("End"_m);
+}
+
+// What a thread timer saw of the open popup: its pixels, each item's
+// rectangle in them and the type of the second item; it then ends the menu.
+struct PopupShot {
+  static inline HMENU menu = nullptr;
+  static inline cz::test::Pixels pixels;
+  static inline std::vector<RECT> items;
+  static inline UINT secondType = 0;
+
+  static void CALLBACK take(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (!popup || !IsWindowVisible(popup)) return;
+    pixels = cz::test::captureClient(popup);
+    items.clear();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      RECT r{};
+      GetMenuItemRect(nullptr, menu, UINT(i), &r);
+      MapWindowPoints(nullptr, popup, reinterpret_cast<POINT*>(&r), 2);
+      items.push_back(r);
+    }
+    secondType = itemAt(menu, 1).type;
+    KillTimer(nullptr, id);
+    EndMenu();
+  }
+};
+
+// A separator inserted into a popup is no owner-drawn item until the popup
+// opens: Activate initiates a 2007 menu, which makes every item owner-drawn,
+// and the window's painters draw them in that look.  A classic popup keeps
+// the separator Windows draws.
+TEST(Menu2007, ActivateMakesEveryItemOwnerDrawnAndPaintedInTheLook) {
+  Item wnd = probe::newWindowOf(TWindowClass(), 40, 40, 300, 400);
+  shown(wnd);
+  for (bool look2007 : {true, false}) {
+    SCOPED_TRACE(look2007 ? "2007" : "classic");
+    Item popup = TMenu::New({.lPopup = true, .l2007 = look2007});
+    addItem(popup, "&Open", block([](const Item&) {}));
+    addItem(popup, "&Save", block([](const Item&) {}));
+    popup.send("Insert"_m, TMenuItem::New(), 2);
+    HMENU h = hmenuOf(popup);
+    EXPECT_EQ(itemAt(h, 1).type & (MFT_SEPARATOR | MFT_OWNERDRAW), UINT(MFT_SEPARATOR));
+
+    PopupShot::menu = h;
+    PopupShot::pixels = {};
+    SetTimer(nullptr, 0, 150, PopupShot::take);
+    popup.send("Activate"_m, 20, 20, wnd);
+    ASSERT_GT(PopupShot::pixels.width, 0);
+    ASSERT_EQ(PopupShot::items.size(), 3u);
+    const cz::test::Pixels& p = PopupShot::pixels;
+    const RECT open = PopupShot::items[0], line = PopupShot::items[1];
+    ASSERT_TRUE(open.left >= 0 && open.right <= p.width && line.bottom <= p.height)
+        << open.left << "," << open.top << " " << line.right << "," << line.bottom << " in "
+        << p.width << "x" << p.height;
+    EXPECT_EQ(PopupShot::secondType & MFT_OWNERDRAW, look2007 ? UINT(MFT_OWNERDRAW) : 0u);
+    if (look2007) {
+      EXPECT_EQ(line.bottom - line.top, 10);  // measured by the library
+      EXPECT_EQ(p.at(open.left + 2, open.bottom - 2), 0xE9EEEEu);
+      EXPECT_EQ(p.at(line.left + 33, line.top + 5), 0xC5C5C5u);
+      EXPECT_EQ(p.at(line.left + 33, line.top + 4), 0xFAFAFAu);
+    } else {
+      EXPECT_EQ(p.at(open.right - 2, open.bottom - 2), cz::test::rgbOf(GetSysColor(COLOR_MENU)));
+      for (int y = line.top; y < line.bottom; ++y) EXPECT_NE(p.at(line.left + 33, y), 0xC5C5C5u);
+    }
+  }
+}
+
 TEST(MenuSystem, ItemRunsThroughSysCommandAndEndKeepsTheBar) {
   Item wnd = newMenuWindow();
   HWND hwnd = probe::hwndOf(wnd);

@@ -1,5 +1,7 @@
 #include "gui_test.h"
 
+#include <process.h>
+
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
@@ -91,6 +93,16 @@ void DibCanvas::fill(RECT r, COLORREF colour) const {
 uint32_t DibCanvas::at(int x, int y) const {
   GdiFlush();
   return bits_[static_cast<size_t>(y) * width_ + x] & 0x00FFFFFFu;
+}
+
+HWND startProgramWindow(const char* path, const char* windowClass, intptr_t& process) {
+  const char* argv[] = {path, nullptr};
+  process = _spawnv(_P_NOWAIT, path, argv);
+  if (process == -1) return nullptr;
+  HWND found = nullptr;
+  pumpUntil([&] { return (found = FindWindowA(windowClass, nullptr)) != nullptr; });
+  if (!found || !pumpUntil([&] { return IsWindowVisible(found) != 0; })) return nullptr;
+  return found;
 }
 
 Pixels captureClient(HWND hwnd) {

@@ -41,6 +41,11 @@ struct Pixels {
 Pixels captureDC(HDC dc, int width, int height);
 Pixels captureClient(HWND hwnd);
 
+// Starts a program without arguments and waits for its visible top-level
+// window of that class: the window, null when none showed.  `process` gets
+// the process handle from _spawnv (-1 when the program did not start).
+HWND startProgramWindow(const char* path, const char* windowClass, intptr_t& process);
+
 // A 32-bit top-down DIB section in a memory DC, filled with one colour, to
 // paint into and read back; text draws black and transparent.
 class DibCanvas {

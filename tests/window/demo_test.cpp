@@ -35,12 +35,10 @@ bool sameRegion(const Pixels& a, const Pixels& b, int x0, int y0, int x1, int y1
 }
 
 TEST(Demo, ReactsToTheUserAndEndsWithExitCodeZero) {
-  const char* argv[] = {DEMO_APP, nullptr};
-  intptr_t process = _spawnv(_P_NOWAIT, DEMO_APP, argv);
+  intptr_t process = -1;
+  HWND demo = cz::test::startProgramWindow(DEMO_APP, "TDEMOWINDOW", process);
   ASSERT_NE(process, -1);
-  HWND demo = nullptr;
-  ASSERT_TRUE(pumpUntil([&] { return (demo = FindWindowA("TDEMOWINDOW", nullptr)) != nullptr; }));
-  ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(demo) != 0; }));
+  ASSERT_TRUE(demo);
 
   // The timer writes the time into the caption every second.
   std::string first = captionOf(demo);

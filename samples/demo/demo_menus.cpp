@@ -1,0 +1,145 @@
+// The demo's menus.  Its background is blue or grey, shown by check marks in
+// View and in the right-click popup; View's reset item is greyed while there
+// is nothing to reset and answers Ctrl+R; the 2007 switch builds the bar
+// again in the other look.
+#include "demo_menus.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "corvane/clipboard.h"
+#include "corvane/menu.h"
+#include "corvane/runtime.h"
+#include "corvane/window.h"
+
+using namespace cz;
+using W = TWindowData;
+using M = TMenuData;
+using I = TMenuItemData;
+
+namespace {
+
+Item rgb(int r, int g, int b) { return call("NRGB"_f, r, g, b); }
+Item blue() { return rgb(32, 64, 128); }
+Item grey() { return rgb(96, 96, 96); }
+bool isBlue(const Item& wnd) { return wnd[W::nClrPane].num() == blue().num(); }
+
+// Ticks the background items of the menu at every depth.
+void markBackground(const Item& menu, bool blueNow) {
+  const Item& items = menu[M::aMenuItems];
+  for (std::size_t i = 1; items.isArray() && i <= items.len(); ++i) {
+    const Item& item = items[i];
+    if (item[I::Cargo].isLogical()) item.send("SetCheck"_m, item[I::Cargo].log() == blueNow);
+    if (item[I::bAction].isObject()) markBackground(item[I::bAction], blueNow);
+  }
+}
+
+// A background item: its Cargo tells which background it stands for.
+Item addBackgroundItem(const Item& wnd, const char* prompt, bool forBlue) {
+  Item item =
+      call("MENUADDITEM"_f, prompt, "Paints the window in this colour", isBlue(wnd) == forBlue,
+           Item(), block(with(wnd), [](Item& wnd, const Item& item) {
+             bool toBlue = item[I::Cargo].log();
+             wnd.send("SetColor"_m, wnd[W::nClrText], toBlue ? blue() : grey());
+             for (const Item& menu : {wnd[W::oMenu], wnd[W::oPopup]})
+               if (menu.isObject()) markBackground(menu, toBlue);
+             wnd.send("Refresh"_m);
+           }));
+  item[I::Cargo] = forBlue;
+  return item;
+}
+
+void addResetItem(const Item& wnd) {
+  call("MENUADDITEM"_f, "&Reset counters\tCtrl+R", "Sets the counters back to 0", Item(), Item(),
+       block(with(wnd), [](Item& wnd, const Item&) { wnd.send("ResetCounters"_m); }), Item(),
+       Item(), Item(), Item(), FCONTROL, 'R', Item(), Item(),
+       block(with(wnd), [](Item& wnd, const Item&) {
+         return Item(wnd.send("nKeys"_m).num() + wnd.send("nClicks"_m).num() > 0);
+       }));
+}
+
+void buildBar(const Item& wnd, bool look2007);
+
+void addViewMenu(const Item& wnd, bool look2007) {
+  call("MENUADDITEM"_f, "&View");
+  call("MENUBEGIN"_f);
+  addBackgroundItem(wnd, "&Blue background", true);
+  addBackgroundItem(wnd, "&Grey background", false);
+  call("MENUADDITEM"_f);
+  addResetItem(wnd);
+  call("MENUADDITEM"_f);
+  call("MENUADDITEM"_f, "Office &2007 look", "Paints the menus as Office 2007 did", look2007,
+       Item(), block(with(wnd), [](Item& wnd, const Item&) {
+         buildBar(wnd, !wnd[W::oMenu][M::l2007].log());
+       }));
+  call("MENUEND"_f);
+}
+
+// The bar in the look asked for; the one it replaces is ended.
+void buildBar(const Item& wnd, bool look2007) {
+  Item previous = wnd[W::oMenu];
+  Item bar = call("MENUBEGIN"_f, false, false, Item(), look2007);
+  bar.send("AddFile"_m);
+  bar.send("AddEdit"_m);
+  addViewMenu(wnd, look2007);
+  bar.send("AddHelp"_m, "Corvane demo", "A Win32 GUI through an xBase object model");
+  call("MENUEND"_f);
+  wnd.send("SetMenu"_m, bar);
+  if (previous.isObject()) previous.send("End"_m);
+}
+
+Item buildPopup(const Item& wnd) {
+  Item popup = call("MENUBEGIN"_f, true);
+  addBackgroundItem(wnd, "&Blue background", true);
+  addBackgroundItem(wnd, "&Grey background", false);
+  call("MENUADDITEM"_f);
+  addResetItem(wnd);
+  call("MENUEND"_f);
+  return popup;
+}
+
+void addAboutToSystemMenu(const Item& wnd) {
+  call("MENUBEGIN"_f, false, true, wnd);
+  call("MENUADDITEM"_f);
+  call("MENUADDITEM"_f, "&About Corvane demo...", "Shows what the demo is", Item(), Item(),
+       block([](const Item&) {
+         return call("MSGABOUT"_f, "Corvane demo", "A Win32 GUI through an xBase object model");
+       }));
+  call("MENUEND"_f);
+}
+
+}  // namespace
+
+namespace demo {
+
+void addMenuMethods(ClassBuilder& c) {
+  c.method("Open", [](const Item&) {
+    return call("MSGINFO"_f, "The demo has no documents to open", "Open");
+  });
+  c.method("Print",
+           [](const Item&) { return call("MSGINFO"_f, "The demo has nothing to print", "Print"); });
+}
+
+void addMenus(const Item& wnd) {
+  buildBar(wnd, false);
+  addAboutToSystemMenu(wnd);
+  // Edit's Copy puts the counters on the clipboard.
+  wnd[W::bCopy] = block([](const Item& wnd) {
+    std::string text = "Keys: " + std::to_string(wnd.send("nKeys"_m).i64()) +
+                       "   Clicks: " + std::to_string(wnd.send("nClicks"_m).i64());
+    TClipBoard::New({.oWnd = wnd}).send("SetText"_m, text);
+  });
+  // The popup is made once and kept as the window's popup between its runs.
+  wnd[W::oPopup] = buildPopup(wnd);
+  wnd[W::bRClicked] = block([](const Item& nRow, const Item& nCol, const Item&, const Item& wnd) {
+    wnd[W::oPopup].send("Activate"_m, nRow, nCol, wnd, false);
+  });
+}
+
+void endMenus(const Item& wnd) {
+  if (wnd[W::oPopup].isObject()) wnd[W::oPopup].send("End"_m);
+  wnd[W::oPopup] = Item();
+}
+
+}  // namespace demo

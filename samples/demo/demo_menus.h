@@ -1,0 +1,22 @@
+// The demo's menus: a bar of File, Edit and Help from the standard menus
+// with the demo's own View between them, a right-click popup kept for the
+// window's life, "About" on the system menu, and View's switch between the
+// classic and the 2007 look.
+#pragma once
+
+#include "corvane/classes.h"
+
+namespace demo {
+
+// The methods that the standard menus send and a TWindow lacks (Open,
+// Print): for the demo window's class list.
+void addMenuMethods(cz::ClassBuilder& c);
+
+// Puts the menus on the demo's window, whose ResetCounters, nKeys and nClicks
+// View's reset item uses.
+void addMenus(const cz::Item& wnd);
+
+// Ends the popup that the window kept.
+void endMenus(const cz::Item& wnd);
+
+}  // namespace demo

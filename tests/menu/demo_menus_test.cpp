@@ -1,0 +1,177 @@
+// The demo's menus, driven in the running demo by real keys as a user would:
+// View's background items, the kept right-click popup, Edit's Copy through
+// the clipboard, the switch to the 2007 look seen on the bar, and "About" on
+// the system menu.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <process.h>
+
+#include <string>
+
+#include "gui_test.h"
+#include "menu_support.h"
+
+using cz::test::captureClient;
+using cz::test::captureDC;
+using cz::test::Pixels;
+using cz::test::pumpUntil;
+using menutest::chord;
+using menutest::pressKeys;
+
+namespace {
+
+constexpr int kRow = 120, kCol = 300;  // a point of the demo's bare background
+constexpr uint32_t kBlue = 0x204080, kGrey = 0x606060;
+
+bool menuShows() {
+  HWND popup = FindWindowA("#32768", nullptr);
+  return popup && IsWindowVisible(popup);
+}
+
+// Opens a menu with the first keys, then chooses with the next ones once it
+// shows; true when the menu showed and closed again.
+bool choose(std::initializer_list<WORD> opening, std::initializer_list<WORD> choice) {
+  if (opening.size()) chord(opening);
+  if (!pumpUntil(menuShows, 3000)) return false;
+  Sleep(50);
+  pressKeys(choice);
+  return pumpUntil([] { return !menuShows(); }, 3000);
+}
+
+uint32_t background(HWND demo) {
+  pumpUntil([] { return false; }, 200);
+  return captureClient(demo).at(kCol, kRow);
+}
+
+// The menu bar's strip of the window, as the window's DC shows it.
+Pixels menuBar(HWND demo) {
+  RECT window{};
+  GetWindowRect(demo, &window);
+  POINT client{0, 0};
+  ClientToScreen(demo, &client);
+  HDC dc = GetWindowDC(demo);
+  Pixels all = captureDC(dc, window.right - window.left, client.y - window.top);
+  ReleaseDC(demo, dc);
+  Pixels bar;
+  const int left = client.x - window.left, height = GetSystemMetrics(SM_CYMENU);
+  RECT area{};
+  GetClientRect(demo, &area);
+  bar.width = area.right;
+  bar.height = height;
+  for (int y = all.height - height; y < all.height; ++y)
+    for (int x = left; x < left + bar.width; ++x) bar.bgra.push_back(all.at(x, y));
+  return bar;
+}
+
+// Whether the bar's first item shows the 2007 bar gradient's top and
+// bottom colours.
+bool bar2007(HWND demo) {
+  pumpUntil([] { return false; }, 200);
+  Pixels bar = menuBar(demo);
+  bool top = false, bottom = false;
+  for (int y = 0; y < bar.height; ++y) {
+    top = top || bar.at(2, y) == 0xFEFEFF;
+    bottom = bottom || bar.at(2, y) == 0xB6BCCC;
+  }
+  return top && bottom;
+}
+
+std::string clipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// A visible dialog box of the demo's process; null while there is none.
+struct DialogSearch {
+  DWORD process;
+  HWND found = nullptr;
+
+  static BOOL CALLBACK visit(HWND h, LPARAM self) {
+    auto* s = reinterpret_cast<DialogSearch*>(self);
+    char cls[16] = {};
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    GetClassNameA(h, cls, sizeof cls);
+    if (owner != s->process || std::string(cls) != "#32770" || !IsWindowVisible(h)) return TRUE;
+    s->found = h;
+    return FALSE;
+  }
+};
+
+HWND dialogOf(DWORD process) {
+  DialogSearch search{process};
+  EnumWindows(DialogSearch::visit, LPARAM(&search));
+  return search.found;
+}
+
+TEST(DemoMenus, RealKeysWorkTheBarThePopupAndTheSystemMenu) {
+  intptr_t process = -1;
+  HWND demo = cz::test::startProgramWindow(DEMO_APP, "TDEMOWINDOW", process);
+  ASSERT_NE(process, -1);
+  ASSERT_TRUE(demo);
+  SetForegroundWindow(demo);
+  ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == demo; }, 2000));
+  DWORD demoProcess = 0;
+  GetWindowThreadProcessId(demo, &demoProcess);
+  ASSERT_NE(GetMenu(demo), nullptr);
+  EXPECT_EQ(background(demo), kBlue);
+
+  // View, Grey background: the letter reaches the owner-drawn item through
+  // the window's MenuChar.
+  ASSERT_TRUE(choose({VK_MENU, 'V'}, {'G'}));
+  EXPECT_EQ(background(demo), kGrey);
+
+  // The right-click popup, kept between its runs: blue again, then a click's
+  // circle reset from it.
+  PostMessageA(demo, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(kCol, kRow));
+  ASSERT_TRUE(choose({}, {'B'}));
+  EXPECT_EQ(background(demo), kBlue);
+  PostMessageA(demo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kCol, kRow));
+  EXPECT_NE(background(demo), kBlue);  // inside the circle
+  PostMessageA(demo, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(kCol, kRow));
+  ASSERT_TRUE(choose({}, {'R'}));
+  EXPECT_EQ(background(demo), kBlue);
+
+  // Edit, Copy: the window's Copy puts the counters on the clipboard.
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  CloseClipboard();
+  ASSERT_TRUE(choose({VK_MENU, 'E'}, {'C'}));
+  EXPECT_TRUE(pumpUntil([] { return clipboardText().rfind("Keys: ", 0) == 0; }, 2000))
+      << clipboardText();
+  EXPECT_NE(clipboardText().find("Clicks: 0"), std::string::npos) << clipboardText();
+
+  // View's switch builds the bar in the 2007 look, and back.
+  EXPECT_FALSE(bar2007(demo));
+  ASSERT_TRUE(choose({VK_MENU, 'V'}, {'2'}));
+  EXPECT_TRUE(bar2007(demo));
+  ASSERT_TRUE(choose({VK_MENU, 'V'}, {'2'}));
+  EXPECT_FALSE(bar2007(demo));
+  // The new bar answers its keys: grey once more.
+  ASSERT_TRUE(choose({VK_MENU, 'V'}, {'G'}));
+  EXPECT_EQ(background(demo), kGrey);
+
+  // "About" on the system menu shows the shell's about box, closed here.
+  ASSERT_TRUE(choose({VK_MENU, VK_SPACE}, {'A'}));
+  HWND about = nullptr;
+  ASSERT_TRUE(pumpUntil([&] { return (about = dialogOf(demoProcess)) != nullptr; }, 3000));
+  char caption[128] = {};
+  GetWindowTextA(about, caption, sizeof caption);
+  EXPECT_EQ(std::string(caption).rfind("About", 0), 0u) << caption;  // the shell's about box
+  PostMessageA(about, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(pumpUntil([&] { return dialogOf(demoProcess) == nullptr; }, 3000));
+
+  PostMessageA(demo, WM_CLOSE, 0, 0);
+  int exitCode = -1;
+  ASSERT_NE(_cwait(&exitCode, process, 0), -1);
+  EXPECT_EQ(exitCode, 0);
+}
+
+}  // namespace
