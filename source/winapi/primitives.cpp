@@ -29,6 +29,15 @@ void boxOf(HDC hDC, const RECT& r, int colourA, int colourB) {
 // The WNDBOX family's rectangle: nTop, nLeft, nBottom, nRight from argument 2.
 RECT rowColumnRect(Frame& f) { return RECT{f[3].nl(), f[2].nl(), f[5].nl(), f[4].nl()}; }
 
+// ARC and CHORD: hDC, the bounding box and the two radial points in x/y
+// order, [hPen].
+Item arcOrChord(Frame& f, BOOL(WINAPI* draw)(HDC, int, int, int, int, int, int, int, int)) {
+  HDC hDC = handle<HDC>(f[1]);
+  PenScope pen(hDC, handle<HPEN>(f[10]));
+  return draw(hDC, f[2].ni(), f[3].ni(), f[4].ni(), f[5].ni(), f[6].ni(), f[7].ni(), f[8].ni(),
+              f[9].ni()) != 0;
+}
+
 }  // namespace
 
 namespace cz::win {
@@ -80,21 +89,8 @@ CZ_FUNCTION(LINETO) {
   return LineTo(hDC, f[2].ni(), f[3].ni()) != 0;
 }
 
-// ARC and CHORD: hDC, the bounding box and the two radial points in x/y
-// order, [hPen].
-CZ_FUNCTION(ARC) {
-  HDC hDC = handle<HDC>(f[1]);
-  PenScope pen(hDC, handle<HPEN>(f[10]));
-  return Arc(hDC, f[2].ni(), f[3].ni(), f[4].ni(), f[5].ni(), f[6].ni(), f[7].ni(), f[8].ni(),
-             f[9].ni()) != 0;
-}
-
-CZ_FUNCTION(CHORD) {
-  HDC hDC = handle<HDC>(f[1]);
-  PenScope pen(hDC, handle<HPEN>(f[10]));
-  return Chord(hDC, f[2].ni(), f[3].ni(), f[4].ni(), f[5].ni(), f[6].ni(), f[7].ni(), f[8].ni(),
-               f[9].ni()) != 0;
-}
+CZ_FUNCTION(ARC) { return arcOrChord(f, Arc); }
+CZ_FUNCTION(CHORD) { return arcOrChord(f, Chord); }
 
 CZ_FUNCTION(ELLIPSE) {
   HDC hDC = handle<HDC>(f[1]);
@@ -213,10 +209,11 @@ CZ_FUNCTION(ROUNDBOX) {
 namespace {
 
 // A box around a window's client area (right and bottom reduced by 1), on
-// hDC or, when that is 0, on the window's own DC.
+// hDC or, when that is 0, on the window's own DC; nothing for window 0.
 Item boxAroundClient(Frame& f, void (*box)(HDC, const RECT&)) {
   HWND hWnd = handle(f[1]);
   HDC hDC = handle<HDC>(f[2]);
+  if (!hWnd) return Item();
   HDC dc = hDC ? hDC : GetDC(hWnd);
   RECT rc{};
   GetClientRect(hWnd, &rc);

@@ -110,6 +110,42 @@ TEST(Shapes, PixelsMovesAndFloodFills) {
   EXPECT_EQ(canvas.at(5, 5), kWhite);
 }
 
+TEST(Shapes, DrawStatePutsABitmapWhereItsNumbersSay) {
+  Item pattern = native("CZBRUSHES", {2});
+  std::vector<std::uint32_t> tile = bitmaps::bitmapPixels(handleOf<HBITMAP>(pattern), 8, 8);
+  DibCanvas canvas(20, 16, RGB(0, 255, 0));
+  EXPECT_TRUE(
+      native("DRAWSTATE", {itemOf(canvas.dc()), 0, 0, pattern, 0, 5, 4, 8, 8, DST_BITMAP}).log());
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 20; ++x) {
+      bool inside = x >= 5 && x < 13 && y >= 4 && y < 12;
+      EXPECT_EQ(canvas.at(x, y), inside ? tile[(y - 4) * 8 + x - 5] : 0x00FF00u) << x << "," << y;
+    }
+  native("DELETEOBJECT", {pattern});
+}
+
+TEST(Shapes, DeviceContextsThatAreZeroGoneOrNoDCAnswerFalse) {
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  HBRUSH brush = CreateSolidBrush(0);
+  Item triangle = Item::array({Item::array({1, 1}), Item::array({9, 1}), Item::array({1, 9})});
+  for (const Item& dc : {Item(0), itemOf(gone), itemOf(brush)}) {
+    SCOPED_TRACE(dc.nl());
+    EXPECT_FALSE(native("RECTANGLE", {dc, 1, 1, 5, 5}).log());
+    EXPECT_FALSE(native("PIE", {dc, 1, 1, 9, 9, 1, 9, 9, 1}).log());
+    EXPECT_FALSE(native("ROUNDBOX", {dc, 1, 1, 9, 9, 2, 2, 0}).log());
+    EXPECT_FALSE(native("POLYPOLYGON", {dc, triangle}).log());
+    EXPECT_FALSE(native("SETBRUSHORGEX", {dc, 1, 1}).log());
+    EXPECT_EQ(native("GETPIXEL", {dc, 1, 1}).i64(), std::int64_t(CLR_INVALID));
+  }
+  DeleteObject(brush);
+  // Window 0 has no client area to frame.
+  DibCanvas canvas(10, 10, RGB(255, 255, 255));
+  native("WNDRAISED", {0, itemOf(canvas.dc())});
+  native("WNDINSET", {0, itemOf(canvas.dc())});
+  EXPECT_EQ(pixelsNot(canvas, kWhite), 0);
+}
+
 // One polygon of 70,000 points: a square whose last corners lie beyond
 // what 16 bits count, then a small triangle.
 TEST(Shapes, PolyPolygonTakesEveryPointOfEveryPolygon) {
