@@ -3,7 +3,6 @@
 // the link, and F2 writing the panel as a BMP file with the pixels shown
 // (which ImageMagick then reads in a step of its own).
 #include <gtest/gtest.h>
-#include <process.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -11,12 +10,12 @@
 #include <string>
 
 #include "bitmap_pixels.h"
+#include "demo_app.h"
 #include "graphics_support.h"
 #include "gui_test.h"
 
 using namespace bitmaps;
 using cz::Item;
-using cz::test::captureClient;
 using cz::test::Pixels;
 using cz::test::pumpUntil;
 using cz::test::rgbOf;
@@ -26,11 +25,6 @@ namespace {
 constexpr int kTop = 70, kLeft = 340, kSize = 101;  // the panel, its box included
 constexpr std::uint32_t kPane = 0x204080, kGold = 0xFFC800;
 const char* const kPanelFile = "demo_panel.bmp";
-
-Pixels settled(HWND hWnd) {
-  pumpUntil([] { return false; }, 300);
-  return captureClient(hWnd);
-}
 
 HCURSOR cursorShown() {
   CURSORINFO info{sizeof info};
@@ -46,13 +40,11 @@ HCURSOR cursorAfterMoveTo(HWND hWnd, int x, int y) {
 
 TEST(DemoPanel, BricksLogoCaptionLinkAndTheSavedPanel) {
   std::remove(kPanelFile);
-  const char* argv[] = {DEMO_APP, nullptr};
-  intptr_t process = _spawnv(_P_NOWAIT, DEMO_APP, argv);
-  ASSERT_NE(process, -1);
-  HWND demo = nullptr;
-  ASSERT_TRUE(pumpUntil([&] { return (demo = FindWindowA("TDEMOWINDOW", nullptr)) != nullptr; }));
-  ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(demo) != 0; }));
-  Pixels shown = settled(demo);
+  cz::test::DemoApp app = cz::test::startDemo(DEMO_APP);
+  ASSERT_NE(app.process, -1);
+  const HWND demo = app.window;
+  ASSERT_TRUE(demo);
+  Pixels shown = cz::test::settledClient(demo);
   ASSERT_GE(shown.width, kLeft + kSize + 24);
 
   // The sunken box: shadow left and top, highlight bottom and right.
@@ -125,7 +117,7 @@ TEST(DemoPanel, BricksLogoCaptionLinkAndTheSavedPanel) {
 
   PostMessageA(demo, WM_CLOSE, 0, 0);
   int exitCode = -1;
-  ASSERT_NE(_cwait(&exitCode, process, 0), -1);
+  ASSERT_NE(_cwait(&exitCode, app.process, 0), -1);
   EXPECT_EQ(exitCode, 0);
 }
 
