@@ -11,9 +11,10 @@ using P = TPenData;
 // With a device, nWidth holds the width in the device's points (its
 // vertical pixels per inch / 72 per unit); the pen keeps the width it was
 // made with.
-Item TPen_New(const Item& self, const Item& nStyle, const Item& nWidth, const Item& nColor,
-              const Item& oDevice) {
-  Item style = orDefault(nStyle, 0), width = orDefault(nWidth, 1), colour = orDefault(nColor, 0);
+Item TPen_New(Frame& f) {
+  const Item& self = f.self();
+  const Item& oDevice = f[4];
+  Item style = orDefault(f[1], 0), width = orDefault(f[2], 1), colour = orDefault(f[3], 0);
   self[P::hPen] = call("CREATEPEN"_f, style, width, colour);
   self[P::nStyle] = style;
   self[P::nWidth] = width;
@@ -25,7 +26,8 @@ Item TPen_New(const Item& self, const Item& nStyle, const Item& nWidth, const It
   return self;
 }
 
-Item TPen_End(const Item& self) {
+Item TPen_End(Frame& f) {
+  const Item& self = f.self();
   call("DELETEOBJECT"_f, self[P::hPen]);
   self[P::hPen] = 0;
   return Item();
@@ -34,10 +36,9 @@ Item TPen_End(const Item& self) {
 }  // namespace
 
 CZ_CLASS(TPen, HBObject) {
-  c.method("New", [](const Item& self, const Item& nStyle, const Item& nWidth, const Item& nColor,
-                     const Item& oDevice) { return TPen_New(self, nStyle, nWidth, nColor, oDevice); });
-  c.method("Release", [](const Item& self) { return TPen_End(self); });
-  c.method("End", [](const Item& self) { return TPen_End(self); });
+  c.method("New", TPen_New);
+  c.method("Release", TPen_End);
+  c.method("End", TPen_End);
 }
 
 Item TPen::New(const TPenNew& a, const Class& cls) {

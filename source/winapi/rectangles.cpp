@@ -1,5 +1,6 @@
 // Rectangle natives: a window's rectangles as RectArrays, filling,
 // inverting and invalidating, focus frames and text measures.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,14 +72,18 @@ CZ_FUNCTION(DRAWFOCUSRECT) {
 
 // DRAWFOCUSELLIPSE(hWnd, hDC, nInset, nDots): nDots black dots on an ellipse
 // inside the client area, the first at its bottom, running towards the right.
+// 65,536 dots already run into each other on any window's ellipse, so more
+// are drawn as that many.
 CZ_FUNCTION(DRAWFOCUSELLIPSE) {
+  constexpr long kMostDots = 65536;
   RECT rc{};
   GetClientRect(handle(f[1]), &rc);
   HDC hDC = handle<HDC>(f[2]);
-  double inset = f[3].num(), dots = f[4].num();
+  long count = std::min<long>(f[4].nl(), kMostDots);
+  double inset = f[3].num(), dots = double(count);
   double cx = rc.right * 0.5 - 1, cy = rc.bottom * 0.5 - 1;
   double rx = (rc.right - inset) * 0.5, ry = (rc.bottom - inset) * 0.5;
-  for (long i = 0; i < f[4].nl(); ++i) {
+  for (long i = 0; i < count; ++i) {
     double a = i / dots * 6.283185307179586;
     SetPixel(hDC, int(std::sin(a) * rx + cx), int(std::cos(a) * ry + cy), 0);
   }

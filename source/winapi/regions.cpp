@@ -31,5 +31,10 @@ CZ_FUNCTION(CREATEELLIPTICRGN) {
   return trackedRegion(CreateEllipticRgn(f[1].ni(), f[2].ni(), f[3].ni(), f[4].ni()));
 }
 
-// Windows owns the region afterwards.
-CZ_FUNCTION(SETWINDOWRGN) { return SetWindowRgn(handle(f[1]), handle<HRGN>(f[2]), TRUE); }
+// Windows owns the region once it takes it, so the tracker no longer lists it.
+CZ_FUNCTION(SETWINDOWRGN) {
+  HRGN hRgn = handle<HRGN>(f[2]);
+  int taken = SetWindowRgn(handle(f[1]), hRgn, TRUE);
+  if (taken && hRgn) untrackResource(hRgn);
+  return taken;
+}

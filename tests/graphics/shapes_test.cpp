@@ -193,6 +193,15 @@ TEST(FocusFrames, FocusEllipseDotsStartAtTheBottomAndRunRight) {
   DibCanvas none(100, 60, RGB(255, 255, 255));
   native("DRAWFOCUSELLIPSE", {itemOf(popup.hWnd), itemOf(none.dc()), 10, 0});
   EXPECT_EQ(pixelsNot(none, kWhite), 0);
+
+  // Past 65,536 dots the ring is solid: any more draw the same and come back.
+  DibCanvas solid(100, 60, RGB(255, 255, 255)), most(100, 60, RGB(255, 255, 255));
+  native("DRAWFOCUSELLIPSE", {itemOf(popup.hWnd), itemOf(solid.dc()), 10, 65536});
+  native("DRAWFOCUSELLIPSE", {itemOf(popup.hWnd), itemOf(most.dc()), 10, 2147483647});
+  EXPECT_TRUE(samePixels(solid, most));
+  EXPECT_EQ(solid.at(49, 54), 0u);
+  EXPECT_EQ(solid.at(50, 53), 0u) << "neighbouring dots run into each other";
+  EXPECT_EQ(solid.at(48, 53), 0u);
 }
 
 TEST(FocusFrames, DotRectAndFocusRectFrameTheRectangle) {
@@ -267,6 +276,14 @@ TEST(Regions, EllipticRegionsAreTrackedRoundedOnesAreNot) {
   EXPECT_FALSE(PtInRegion(copy, 0, 0)) << "a rounded corner";
   EXPECT_TRUE(PtInRegion(copy, 20, 15));
   DeleteObject(copy);
+
+  // A tracked region that a window takes is the window's, not a leak.
+  Item ellipse = native("CREATEELLIPTICRGN", {0, 0, 40, 30});
+  EXPECT_EQ(timesListed("REGION", ellipse), 1);
+  EXPECT_EQ(native("SETWINDOWRGN", {0, ellipse}).nl(), 0) << "no window";
+  EXPECT_EQ(timesListed("REGION", ellipse), 1);
+  EXPECT_NE(native("SETWINDOWRGN", {itemOf(popup.hWnd), ellipse}).nl(), 0);
+  EXPECT_EQ(timesListed("REGION", ellipse), 0);
 }
 
 TEST(SmallNatives, ColourAttributesAndLighterColours) {
