@@ -105,6 +105,11 @@ HWND startProgramWindow(const char* path, const char* windowClass, intptr_t& pro
   return found;
 }
 
+Pixels settledClient(HWND hwnd) {
+  pumpUntil([] { return false; }, 300);
+  return captureClient(hwnd);
+}
+
 Pixels captureClient(HWND hwnd) {
   RECT client{};
   GetClientRect(hwnd, &client);

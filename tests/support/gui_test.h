@@ -46,6 +46,9 @@ Pixels captureClient(HWND hwnd);
 // the process handle from _spawnv (-1 when the program did not start).
 HWND startProgramWindow(const char* path, const char* windowClass, intptr_t& process);
 
+// What a window shows once its paint has settled after an input posted to it.
+Pixels settledClient(HWND hwnd);
+
 // A 32-bit top-down DIB section in a memory DC, filled with one colour, to
 // paint into and read back; text draws black and transparent.
 class DibCanvas {

@@ -9,7 +9,6 @@
 
 #include "gui_test.h"
 
-using cz::test::captureClient;
 using cz::test::Pixels;
 using cz::test::pumpUntil;
 
@@ -21,11 +20,7 @@ std::string captionOf(HWND hWnd) {
   return text;
 }
 
-// Waits for the demo's paint after an input posted to it.
-Pixels settled(HWND hWnd) {
-  pumpUntil([] { return false; }, 300);
-  return captureClient(hWnd);
-}
+Pixels settled(HWND hWnd) { return cz::test::settledClient(hWnd); }
 
 bool sameRegion(const Pixels& a, const Pixels& b, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y)
