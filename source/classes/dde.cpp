@@ -131,7 +131,7 @@ Item TDde_Execute(Frame& f) {
   const std::uint32_t server = word32(hWndServer);
   Item block = call("DDECOMMAND"_f, cCommand);
   if (!hasHandle(block)) return false;
-  if (!call("POSTMESSAGE"_f, hWndServer, WM_DDE_EXECUTE, clientWindow(), block).log()) {
+  if (call("POSTMESSAGE"_f, hWndServer, WM_DDE_EXECUTE, clientWindow(), block).num() == 0) {
     call("GLOBALFREE"_f, block);
     return false;
   }

@@ -1,6 +1,11 @@
-// TWindow's side of DDE: as a server it answers initiates and executes
-// through bDdeInit and bDdeExecute; as the client window of TDde it hands
-// the servers' acknowledgements and terminates on to DDEACK and DDETERMINATE.
+// TWindow's side of DDE: as a server it answers initiates, executes and its
+// clients' terminates, through bDdeInit and bDdeExecute; as the client
+// window of TDde it hands the servers' acknowledgements and terminates on to
+// DDEACK and DDETERMINATE.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "corvane/messages.h"
 #include "corvane/window.h"
 #include "object_helpers.h"
@@ -11,6 +16,17 @@ using W = TWindowData;
 namespace {
 
 constexpr int kFAck = 0x8000;  // the accepted bit of an acknowledgement's status
+
+// The conversations the windows serve, as {server window, client window}.
+struct Served {
+  std::uint32_t server, client;
+  bool operator==(const Served&) const = default;
+};
+std::vector<Served> served;
+
+Served servedBy(const Item& self, const Item& hWndClient) {
+  return {std::uint32_t(self[W::hWnd].nl()), std::uint32_t(hWndClient.nl())};
+}
 
 }  // namespace
 
@@ -30,6 +46,10 @@ Item TWindow_DdeInitiate(Frame& f) {
   call("SENDMESSAGE"_f, f[1], WM_DDE_ACK, self[W::hWnd],
        call("NMAKELONG"_f, call("GLOBALADDATOM"_f, cApplication),
             call("GLOBALADDATOM"_f, cTopic)));
+  std::erase_if(served, [](const Served& s) {
+    return !call("ISWINDOW"_f, s.server).log() || !call("ISWINDOW"_f, s.client).log();
+  });
+  served.push_back(servedBy(self, f[1]));
   return Item();
 }
 
@@ -41,7 +61,7 @@ Item TWindow_DdeExecute(Frame& f) {
   const Item& hCommands = f[2];
   evalIfSet(self[W::bDdeExecute], hWndClient, call("DDEGETCOMMAND"_f, hCommands));
   Item ack = call("PACKDDELPARAM"_f, WM_DDE_ACK, kFAck, hCommands);
-  if (!call("POSTMESSAGE"_f, hWndClient, WM_DDE_ACK, self[W::hWnd], ack).log()) {
+  if (call("POSTMESSAGE"_f, hWndClient, WM_DDE_ACK, self[W::hWnd], ack).num() == 0) {
     // The client is gone: nobody else frees the pair or the block.
     call("FREEDDELPARAM"_f, WM_DDE_ACK, ack);
     call("GLOBALFREE"_f, hCommands);
@@ -51,6 +71,15 @@ Item TWindow_DdeExecute(Frame& f) {
 
 Item TWindow_DdeAck(Frame& f) { return call("DDEACK"_f, f[1], f[2]); }
 
-Item TWindow_DdeTerminate(Frame& f) { return call("DDETERMINATE"_f, f[1]); }
+// DdeTerminate(hWndClient): a client of this window ends its conversation
+// and gets the answer; any other terminate is the client side's.
+Item TWindow_DdeTerminate(Frame& f) {
+  const Item& self = f.self();
+  auto it = std::find(served.begin(), served.end(), servedBy(self, f[1]));
+  if (it == served.end()) return call("DDETERMINATE"_f, f[1]);
+  served.erase(it);
+  call("POSTMESSAGE"_f, f[1], WM_DDE_TERMINATE, self[W::hWnd], 0);
+  return Item();
+}
 
 }  // namespace cz
