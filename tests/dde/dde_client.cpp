@@ -1,6 +1,7 @@
 // A DDE client for the tests, in a process of its own, that talks to a
 // server in the test process:
 //   dde_client raw|ddeml SERVICE TOPIC COMMAND RESULTS
+// COMMAND is given in hexadecimal, two digits a byte.
 // raw speaks the protocol in messages, ddeml through DdeConnect and
 // DdeClientTransaction.  RESULTS gets one line for each step:
 //   raw:   servers N               windows that answered the initiate
@@ -139,14 +140,21 @@ void ddeml(const char* service, const char* topic, const char* command) {
   DdeUninitialize(instance);
 }
 
+std::string fromHex(const char* hex) {
+  std::string bytes;
+  for (; hex[0] && hex[1]; hex += 2) bytes += char(std::stoi(std::string(hex, 2), nullptr, 16));
+  return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 6) return 2;
   results = std::fopen(argv[5], "wb");
   if (!results) return 3;
-  if (!std::strcmp(argv[1], "raw")) raw(argv[2], argv[3], argv[4]);
-  else if (!std::strcmp(argv[1], "ddeml")) ddeml(argv[2], argv[3], argv[4]);
+  std::string command = fromHex(argv[4]);
+  if (!std::strcmp(argv[1], "raw")) raw(argv[2], argv[3], command.c_str());
+  else if (!std::strcmp(argv[1], "ddeml")) ddeml(argv[2], argv[3], command.c_str());
   std::fclose(results);
   return 0;
 }

@@ -15,13 +15,6 @@ using D = TDdeData;
 
 namespace {
 
-std::string hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) out += {digits[c >> 4], digits[c & 15]};
-  return out;
-}
-
 bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -250,6 +243,39 @@ TEST(Dde, TerminateFromAnUnknownWindowIsIgnored) {
   EXPECT_TRUE(dde.send("Execute"_m, "[x]").log());
   dde.send("End"_m);
   DestroyWindow(stranger);
+}
+
+// The client window's acknowledgements, looked into before the library
+// takes them: the command blocks they give back.
+struct AckWatch {
+  static inline WNDPROC previous = nullptr;
+  static inline std::vector<HGLOBAL> blocks;
+  HWND hwnd;
+
+  static LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    UINT_PTR status = 0, block = 0;
+    if (msg == WM_DDE_ACK && UnpackDDElParam(WM_DDE_ACK, lParam, &status, &block))
+      blocks.push_back(HGLOBAL(block));
+    return CallWindowProcA(previous, h, msg, wParam, lParam);
+  }
+  explicit AckWatch(HWND h) : hwnd(h) {
+    blocks.clear();
+    previous = WNDPROC(SetWindowLongPtrA(h, GWLP_WNDPROC, LONG_PTR(proc)));
+  }
+  ~AckWatch() { SetWindowLongPtrA(hwnd, GWLP_WNDPROC, LONG_PTR(previous)); }
+};
+
+TEST(Dde, CommandBlocksComeBackAndAreFreed) {
+  ClientWindow client;
+  std::string service = uniqueName("CzBlocks");
+  Server server("normal", service);
+  Item dde = conversation(service);
+  AckWatch watch(probe::hwndOf(client.wnd));
+  EXPECT_TRUE(dde.send("Execute"_m, "[abc]").log());
+  EXPECT_TRUE(dde.send("Execute"_m, "[defg]").log());
+  ASSERT_EQ(AckWatch::blocks.size(), 2u);
+  for (HGLOBAL block : AckWatch::blocks) EXPECT_EQ(GlobalFlags(block), UINT(GMEM_INVALID_HANDLE));
+  dde.send("End"_m);
 }
 
 }  // namespace

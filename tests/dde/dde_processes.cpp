@@ -60,6 +60,13 @@ HWND windowOfProcess(DWORD id) {
 
 }  // namespace
 
+std::string hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) out += {digits[c >> 4], digits[c & 15]};
+  return out;
+}
+
 std::string uniqueName(const std::string& prefix) {
   static int counter = 0;
   return prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
@@ -110,7 +117,7 @@ std::vector<std::string> runClient(const std::string& mode, const std::string& s
                                    const std::string& topic, const std::string& command) {
   std::string results = freshFile(service + ".results");
   HANDLE process = start("dde_client.exe", mode + " " + inQuotes(service) + " " + inQuotes(topic) +
-                                               " " + inQuotes(command) + " " + inQuotes(results));
+                                               " " + hex(command) + " " + inQuotes(results));
   if (!process) return {"not started"};
   bool ended = cz::test::pumpUntil(
       [&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, 20000);

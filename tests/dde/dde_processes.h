@@ -18,6 +18,8 @@ std::string uniqueName(const std::string& prefix);
 // A fresh file in the temporary directory (removed first).
 std::string freshFile(const std::string& name);
 std::vector<std::string> readLines(const std::string& path);
+// The bytes in hexadecimal, two lower-case digits each.
+std::string hex(const std::string& bytes);
 
 // A probe window, hidden, whose DDE messages reach TWindow's methods.
 cz::Item newDdeWindow();
