@@ -37,6 +37,7 @@ Item& activating() {
 
 struct PostedCommand {
   std::uint32_t server, block;
+  bool waiting = true;  // Execute still waits for the answer
   bool answered = false, accepted = false;
 };
 std::vector<PostedCommand> posted;
@@ -86,6 +87,10 @@ void executeAnswered(std::uint32_t server, const Item& nLParam) {
   auto it = findPosted(server, word32(block));
   if (it == posted.end()) return;
   call("GLOBALFREE"_f, block);
+  if (!it->waiting) {  // the answer came after Execute gave up
+    posted.erase(it);
+    return;
+  }
   it->answered = true;
   it->accepted = (word32(status) & kFAck) != 0;
 }
@@ -141,7 +146,10 @@ Item TDde_Execute(Frame& f) {
   // still may, and its late answer frees it.
   auto it = findPosted(server, word32(block));
   bool accepted = it != posted.end() && it->answered && it->accepted;
-  if (it != posted.end() && it->answered) posted.erase(it);
+  if (it != posted.end()) {
+    if (it->answered) posted.erase(it);
+    else it->waiting = false;
+  }
   freeBlocksOfGoneServers();
   return accepted;
 }

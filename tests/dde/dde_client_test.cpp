@@ -278,4 +278,23 @@ TEST(Dde, CommandBlocksComeBackAndAreFreed) {
   dde.send("End"_m);
 }
 
+TEST(Dde, AnswerAfterTheTimeoutStillFreesTheBlock) {
+  ClientWindow client;
+  std::string service = uniqueName("CzLate");
+  Server server("late", service);
+  Item dde = conversation(service);
+  dde[D::nTimeout] = 0.3;
+  AckWatch watch(probe::hwndOf(client.wnd));
+  EXPECT_FALSE(dde.send("Execute"_m, "[slow]").log());
+  ASSERT_TRUE(cz::test::pumpUntil([] { return !AckWatch::blocks.empty(); }, 3000));
+  cz::test::pumpPending();
+  EXPECT_EQ(GlobalFlags(AckWatch::blocks[0]), UINT(GMEM_INVALID_HANDLE));
+  // The next command waits for its own answer, not the late one.
+  dde[D::nTimeout] = 5;
+  EXPECT_TRUE(dde.send("Execute"_m, "[next]").log());
+  dde.send("End"_m);
+  std::vector<std::string> log = server.finish();
+  EXPECT_TRUE(hasLine(log, "execute " + hex("[next]")));
+}
+
 }  // namespace

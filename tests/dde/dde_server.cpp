@@ -9,7 +9,8 @@
 //   terminate answer          a client answered the server's own terminate
 //   terminate unknown         a terminate from a window with no conversation
 // MODE: normal acknowledges each command positively, refusing negatively,
-// silent never; exiting ends the process right after the initiate.  The
+// late positively after a second, silent never; exiting ends the process
+// right after the initiate.  The
 // command "[terminate]" makes a normal server end the conversation itself
 // after its acknowledgement.  WM_CLOSE ends the server, as 30 s do.
 #include <windows.h>
@@ -79,6 +80,7 @@ void execute(HWND self, HWND client, HGLOBAL commands) {
   if (p) GlobalUnlock(commands);
   log(line + (terminated ? "" : " unterminated"));
   if (mode == "silent") return;
+  if (mode == "late") Sleep(1000);
   WORD status = mode == "refusing" ? 0 : 0x8000;
   LPARAM ack = PackDDElParam(WM_DDE_ACK, status, UINT_PTR(commands));
   if (!PostMessageA(client, WM_DDE_ACK, WPARAM(self), ack)) FreeDDElParam(WM_DDE_ACK, ack);
