@@ -147,8 +147,10 @@ Item TDde_Execute(Frame& f) {
   auto it = findPosted(server, word32(block));
   bool accepted = it != posted.end() && it->answered && it->accepted;
   if (it != posted.end()) {
-    if (it->answered) posted.erase(it);
-    else it->waiting = false;
+    if (it->answered)
+      posted.erase(it);
+    else
+      it->waiting = false;
   }
   freeBlocksOfGoneServers();
   return accepted;
@@ -177,8 +179,8 @@ Item TDde_End(Frame& f) {
 CZ_CLASS(TDde, HBObject) {
   c.init(D::nTimeout, 5);
   // New(cService, cTopic, [cItem], [bAction], [bEnd])
-  c.method("New", [](const Item& self, const Item& cService, const Item& cTopic,
-                     const Item& cItem, const Item& bAction, const Item& bEnd) {
+  c.method("New", [](const Item& self, const Item& cService, const Item& cTopic, const Item& cItem,
+                     const Item& bAction, const Item& bEnd) {
     self[D::nService] = call("GLOBALADDATOM"_f, cService);
     self[D::nTopic] = call("GLOBALADDATOM"_f, cTopic);
     self[D::nItem] = call("GLOBALADDATOM"_f, cItem);

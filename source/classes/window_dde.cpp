@@ -44,8 +44,7 @@ Item TWindow_DdeInitiate(Frame& f) {
   Item answer = bDdeInit.eval(f[1], cApplication, cTopic);
   if (answer.isLogical() && !answer.log()) return Item();
   call("SENDMESSAGE"_f, f[1], WM_DDE_ACK, self[W::hWnd],
-       call("NMAKELONG"_f, call("GLOBALADDATOM"_f, cApplication),
-            call("GLOBALADDATOM"_f, cTopic)));
+       call("NMAKELONG"_f, call("GLOBALADDATOM"_f, cApplication), call("GLOBALADDATOM"_f, cTopic)));
   std::erase_if(served, [](const Served& s) {
     return !call("ISWINDOW"_f, s.server).log() || !call("ISWINDOW"_f, s.client).log();
   });

@@ -128,10 +128,9 @@ void ddeml(const char* service, const char* topic, const char* command) {
   note(conv ? "connect ok" : "connect failed");
   if (conv) {
     DWORD result = 0;
-    HDDEDATA done =
-        DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)),
-                             DWORD(std::strlen(command) + 1), conv, nullptr, 0, XTYP_EXECUTE,
-                             3000, &result);
+    HDDEDATA done = DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(command)),
+                                         DWORD(std::strlen(command) + 1), conv, nullptr, 0,
+                                         XTYP_EXECUTE, 3000, &result);
     note(done ? "execute ok" : "execute failed");
     note(DdeDisconnect(conv) ? "disconnect ok" : "disconnect failed");
   }
@@ -153,8 +152,10 @@ int main(int argc, char** argv) {
   results = std::fopen(argv[5], "wb");
   if (!results) return 3;
   std::string command = fromHex(argv[4]);
-  if (!std::strcmp(argv[1], "raw")) raw(argv[2], argv[3], command.c_str());
-  else if (!std::strcmp(argv[1], "ddeml")) ddeml(argv[2], argv[3], command.c_str());
+  if (!std::strcmp(argv[1], "raw"))
+    raw(argv[2], argv[3], command.c_str());
+  else if (!std::strcmp(argv[1], "ddeml"))
+    ddeml(argv[2], argv[3], command.c_str());
   std::fclose(results);
   return 0;
 }

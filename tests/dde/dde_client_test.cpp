@@ -168,8 +168,10 @@ TEST(Dde, ServerThatGoesAwayEndsTheWait) {
     ASSERT_EQ(serverOf(dde), server.window()) << mode;
     dde[D::nTimeout] = 8;
     serverToKill = server.process();
-    if (std::string(mode) == "silent") SetTimer(nullptr, 0, 300, killTheServer);
-    else WaitForSingleObject(server.process(), 5000);
+    if (std::string(mode) == "silent")
+      SetTimer(nullptr, 0, 300, killTheServer);
+    else
+      WaitForSingleObject(server.process(), 5000);
     DWORD start = GetTickCount();
     EXPECT_FALSE(dde.send("Execute"_m, "[x]").log()) << mode;
     EXPECT_LT(GetTickCount() - start, 5000u) << mode;
@@ -223,8 +225,8 @@ TEST(Dde, SecondServerAnsweringTheInitiateIsTerminated) {
   const auto& kept = chosen == first.window() ? firstLog : secondLog;
   const auto& extra = chosen == first.window() ? secondLog : firstLog;
   EXPECT_TRUE(hasLine(kept, "execute 5b785d"));
-  EXPECT_EQ(extra, (std::vector<std::string>{"initiate " + service + " Topic",
-                                             "terminate answered"}));
+  EXPECT_EQ(extra,
+            (std::vector<std::string>{"initiate " + service + " Topic", "terminate answered"}));
   EXPECT_EQ(GlobalFindAtomA(service.c_str()), 0);
 }
 
@@ -233,6 +235,8 @@ TEST(Dde, TerminateFromAnUnknownWindowIsIgnored) {
   std::string service = uniqueName("CzStranger");
   Server server("normal", service);
   Item dde = conversation(service);
+  // A conversation no server answered is in the list as well.
+  Item unanswered = conversation(uniqueName("CzNobody"));
   HWND stranger = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   cz::test::MessageRecorder recorder(stranger);
   PostMessageA(probe::hwndOf(client.wnd), WM_DDE_TERMINATE, WPARAM(stranger), 0);
@@ -242,6 +246,7 @@ TEST(Dde, TerminateFromAnUnknownWindowIsIgnored) {
   EXPECT_TRUE(dde[D::lActive].log());
   EXPECT_TRUE(dde.send("Execute"_m, "[x]").log());
   dde.send("End"_m);
+  unanswered.send("End"_m);
   DestroyWindow(stranger);
 }
 

@@ -8,10 +8,10 @@
 
 CZ_CLASS(TDdeProbe, TProbe) {
   c.classData("lRegistered", false);
-  c.method("DdeInitiate", [](const Item& self, const Item& hWnd, const Item& app,
-                             const Item& topic) {
-    return sendAncestor(TWindowClass(), self, "DdeInitiate"_m, hWnd, app, topic);
-  });
+  c.method("DdeInitiate",
+           [](const Item& self, const Item& hWnd, const Item& app, const Item& topic) {
+             return sendAncestor(TWindowClass(), self, "DdeInitiate"_m, hWnd, app, topic);
+           });
   c.method("DdeAck", [](const Item& self, const Item& hWnd, const Item& lParam) {
     return sendAncestor(TWindowClass(), self, "DdeAck"_m, hWnd, lParam);
   });
@@ -90,8 +90,8 @@ Item newDdeWindow() { return probe::newWindowOf(TDdeProbeClass()); }
 
 Server::Server(const std::string& mode, const std::string& service, const std::string& topic)
     : log_(freshFile(uniqueName(service) + ".log")) {
-  process_ = start("dde_server.exe", mode + " " + inQuotes(service) + " " + inQuotes(topic) + " " +
-                                         inQuotes(log_));
+  process_ = start("dde_server.exe",
+                   mode + " " + inQuotes(service) + " " + inQuotes(topic) + " " + inQuotes(log_));
   if (!process_) return;
   WaitForInputIdle(process_, 5000);
   DWORD id = GetProcessId(process_);
@@ -119,8 +119,8 @@ std::vector<std::string> runClient(const std::string& mode, const std::string& s
   HANDLE process = start("dde_client.exe", mode + " " + inQuotes(service) + " " + inQuotes(topic) +
                                                " " + hex(command) + " " + inQuotes(results));
   if (!process) return {"not started"};
-  bool ended = cz::test::pumpUntil(
-      [&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, 20000);
+  bool ended =
+      cz::test::pumpUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, 20000);
   if (!ended) TerminateProcess(process, 1);
   CloseHandle(process);
   return readLines(results);

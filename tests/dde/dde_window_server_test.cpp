@@ -44,8 +44,10 @@ TEST(DdeWindowServer, InitiateIsAnsweredUnlessTheBlockSaysNo) {
     const char* name;
     Item answer;
     const char* servers;
-  } cases[] = {{"no block", Item(), "servers 0"}, {".F.", false, "servers 0"},
-               {"NIL", Item(), "servers 1"},      {".T.", true, "servers 1"},
+  } cases[] = {{"no block", Item(), "servers 0"},
+               {".F.", false, "servers 0"},
+               {"NIL", Item(), "servers 1"},
+               {".T.", true, "servers 1"},
                {"a number", 5, "servers 1"}};
   for (Case& c : cases) {
     std::string service = uniqueName("CzWindowServer");
@@ -94,8 +96,7 @@ TEST(DdeWindowServer, DdemlClientConnectsExecutesAndDisconnects) {
   commands = Item::array();
   const std::string command = "[print(3, \"A4\")]";
   std::vector<std::string> results = runClient("ddeml", service, "System", command);
-  EXPECT_EQ(results,
-            (std::vector<std::string>{"connect ok", "execute ok", "disconnect ok"}));
+  EXPECT_EQ(results, (std::vector<std::string>{"connect ok", "execute ok", "disconnect ok"}));
   ASSERT_EQ(commands.len(), 1u);
   EXPECT_EQ(commands[1].str(), command);
 }
