@@ -5,6 +5,7 @@
 //   window_input.cpp    commands, keys, mouse, focus, scrolling, menus
 //   window_paint.cpp    painting, layout and window attributes
 //   window_dispatch.cpp HandleEvent and the message tables it runs
+//   window_dde.cpp      the DDE server side and the client's messages
 #include "corvane/brush.h"
 #include "corvane/messages.h"
 #include "corvane/rect.h"
@@ -68,6 +69,10 @@ CZ_CLASS(TWindow, HBObject) {
     return call("GETWINDOWTEXT"_f, self[W::hWnd]);
   });
   c.method("Cut", [](const Item& self) { return evalIfSet(self[W::bCut]); });
+  CZ_METHOD_FN(TWindow_DdeInitiate, "DdeInitiate");
+  CZ_METHOD_FN(TWindow_DdeAck, "DdeAck");
+  CZ_METHOD_FN(TWindow_DdeExecute, "DdeExecute");
+  CZ_METHOD_FN(TWindow_DdeTerminate, "DdeTerminate");
   c.method("Delete", [](const Item& self) { return evalIfSet(self[W::bDelete], self); });
   CZ_METHOD_FN(TWindow_Disable, "Disable");
   CZ_METHOD_FN(TWindow_DispBegin, "DispBegin");

@@ -28,6 +28,16 @@ HGLOBAL AllocGlobalMem(UINT flags, SIZE_T bytes) { return GlobalAlloc(flags & 0x
 
 HGLOBAL FreeGlobalMem(HGLOBAL h) { return GlobalFree(h); }
 
+std::string GlobalText(HGLOBAL h) {
+  SIZE_T size = h ? GlobalSize(h) : 0;
+  std::string text;
+  if (const char* p = size ? static_cast<const char*>(GlobalLock(h)) : nullptr) {
+    text.assign(p, strnlen(p, size));
+    GlobalUnlock(h);
+  }
+  return text;
+}
+
 // GLOBALALLOC(nFlags, nBytes)
 CZ_FUNCTION(GLOBALALLOC) {
   SIZE_T bytes = SIZE_T(std::uint32_t(f[2].nl()));
@@ -75,16 +85,7 @@ CZ_FUNCTION(GLOBALSETTEXT) {
 }
 
 // The zero-terminated text at the start of the block, never read past it.
-CZ_FUNCTION(GLOBALGETTEXT) {
-  HGLOBAL h = win::handle<HGLOBAL>(f[1]);
-  SIZE_T size = h ? GlobalSize(h) : 0;
-  std::string text;
-  if (const char* p = size ? static_cast<const char*>(GlobalLock(h)) : nullptr) {
-    text.assign(p, strnlen(p, size));
-    GlobalUnlock(h);
-  }
-  return text;
-}
+CZ_FUNCTION(GLOBALGETTEXT) { return GlobalText(win::handle<HGLOBAL>(f[1])); }
 
 CZ_FUNCTION(GLOBALFREESPACE) { return 1048576; }
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "handle_table.h"
 
 namespace cz {
@@ -19,5 +21,8 @@ void UntrackGlobalHandle(HGLOBAL h);
 HGLOBAL AllocGlobalMem(UINT flags, SIZE_T bytes);
 // GlobalFree's answer: 0 when freed.  Does not untrack.
 HGLOBAL FreeGlobalMem(HGLOBAL h);
+// The zero-terminated text at the start of the block, never read past its
+// end; "" for 0 or a block that cannot be locked.
+std::string GlobalText(HGLOBAL h);
 
 }  // namespace cz
