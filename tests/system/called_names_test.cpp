@@ -23,11 +23,14 @@ const std::set<std::string> kAwaitedNatives = {
     "HELPINDEX",
     "HELPSEARCH",  // the help menu's "Search for Help on..."
     "HELPTOPIC",
-    // Printing: the file menu's "Printer Setup...".
+    // Printing: the file menu's "Printer Setup...", the window's own print job.
     "PRINTERSETUP",
-    // Common dialogs, dropped files, the registry.
+    "PRINTBEGIN",
+    "PAGEBEGIN",
+    "PAGEEND",
+    "PRINTEND",
+    // Common dialogs, the registry.
     "CHOOSECOLOR",
-    "DRAGACCEPTFILES",
     "TREG32",
     // The application's own entry, which the start-up calls.
     "MAIN",
