@@ -93,7 +93,7 @@ TEST(DroppedFiles, PostedBlockReachesTheWindowsBlockAndIsReleased) {
 
 TEST(DroppedFiles, NativesReadWhatShell32Reads) {
   HGLOBAL h = dropBlock({"C:\\x.txt", kLongPath}, {5, 9}, true);
-  Item files = call("DRAGQUERYFILES"_f, numberOf(h));
+  Item files = call("DRAGQUERYFILES"_f, pointerItem(h));
   ASSERT_EQ(files.len(), 2u);
   for (UINT i = 0; i < 2; ++i) {
     char buffer[MAX_PATH * 2] = "";
@@ -101,15 +101,15 @@ TEST(DroppedFiles, NativesReadWhatShell32Reads) {
     EXPECT_EQ(files[i + 1].str(), std::string(buffer, n));
   }
   Item point = Item::array({0, 0});
-  EXPECT_FALSE(call("DRAGQUERYPOINT"_f, numberOf(h), point).log()) << "dropped on the frame";
+  EXPECT_FALSE(call("DRAGQUERYPOINT"_f, pointerItem(h), point).log()) << "dropped on the frame";
   EXPECT_EQ(point[1].ni(), 5);
   EXPECT_EQ(point[2].ni(), 9);
-  call("DRAGFINISH"_f, numberOf(h));
+  call("DRAGFINISH"_f, pointerItem(h));
   EXPECT_TRUE(freed(h));
 
   HGLOBAL inside = dropBlock({"C:\\y.txt"}, {1, 2}, false);
-  EXPECT_TRUE(call("DRAGQUERYPOINT"_f, numberOf(inside), point).log()) << "in the client area";
-  call("DRAGFINISH"_f, numberOf(inside));
+  EXPECT_TRUE(call("DRAGQUERYPOINT"_f, pointerItem(inside), point).log()) << "in the client area";
+  call("DRAGFINISH"_f, pointerItem(inside));
 }
 
 // Blocks no shell makes: what the natives answer, write and free.
@@ -145,14 +145,14 @@ TEST(DroppedFiles, BadHandlesGiveEmptyAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Item files = call("DRAGQUERYFILES"_f, numberOf(c.h));
+    Item files = call("DRAGQUERYFILES"_f, pointerItem(c.h));
     EXPECT_TRUE(files.isArray());
     EXPECT_EQ(files.len(), 0u);
     Item point = Item::array({7, 8});
-    EXPECT_FALSE(call("DRAGQUERYPOINT"_f, numberOf(c.h), point).log());
+    EXPECT_FALSE(call("DRAGQUERYPOINT"_f, pointerItem(c.h), point).log());
     EXPECT_EQ(point[1].ni(), 7) << "nothing written";
     EXPECT_EQ(point[2].ni(), 8);
-    call("DRAGFINISH"_f, numberOf(c.h));
+    call("DRAGFINISH"_f, pointerItem(c.h));
     if (c.releasedByFinish) {
       EXPECT_TRUE(freed(c.h)) << "a block cut short still leaks nothing";
     }
@@ -164,7 +164,7 @@ TEST(DroppedFiles, BadHandlesGiveEmptyAnswers) {
   wnd[W::bDropFiles] = block(with(got), [](Item& log, const Item&, const Item&, const Item& a) {
     log.push(a);
   });
-  wnd.send("DropFiles"_m, numberOf(cases[1].h));
+  wnd.send("DropFiles"_m, pointerItem(cases[1].h));
   ASSERT_EQ(got.len(), 1u);
   EXPECT_EQ(got[1].len(), 0u);
 }

@@ -84,8 +84,12 @@ void expectQuadrantsAt(const DibCanvas& canvas, int x, int y, int scale) {
   // The picture's corners, and the pixels just outside them.
   EXPECT_EQ(canvas.at(x, y), cz::test::rgbOf(kQuadrant[0]));
   EXPECT_EQ(canvas.at(x + w - 1, y + h - 1), cz::test::rgbOf(kQuadrant[3]));
-  if (x > 0) EXPECT_EQ(canvas.at(x - 1, y), cz::test::rgbOf(kBlank));
-  if (y > 0) EXPECT_EQ(canvas.at(x, y - 1), cz::test::rgbOf(kBlank));
+  if (x > 0) {
+    EXPECT_EQ(canvas.at(x - 1, y), cz::test::rgbOf(kBlank));
+  }
+  if (y > 0) {
+    EXPECT_EQ(canvas.at(x, y - 1), cz::test::rgbOf(kBlank));
+  }
   EXPECT_EQ(canvas.at(x + w, y + h - 1), cz::test::rgbOf(kBlank));
   EXPECT_EQ(canvas.at(x + w - 1, y + h), cz::test::rgbOf(kBlank));
 }
@@ -100,7 +104,7 @@ TEST(WndPrint, StretchesTheClientAreaByTheScale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << "," << c.y);
     DibCanvas canvas(400, 300, kBlank);
-    call("WNDPRINT"_f, numberOf(h), numberOf(canvas.dc()), c.x, c.y, c.nScale);
+    call("WNDPRINT"_f, pointerItem(h), pointerItem(canvas.dc()), c.x, c.y, c.nScale);
     expectQuadrantsAt(canvas, c.x, c.y, c.scale);
   }
   DestroyWindow(h);
@@ -111,10 +115,10 @@ TEST(WndPrint, NoWindowOrDeviceContextDrawsNothing) {
   HWND stale = quadrantWindow();
   DestroyWindow(stale);
   DibCanvas canvas(100, 100, kBlank);
-  call("WNDPRINT"_f, numberOf(stale), numberOf(canvas.dc()), 0, 0, 1);
-  call("WNDPRINT"_f, 0, numberOf(canvas.dc()), 0, 0, 1);
-  call("WNDPRINT"_f, numberOf(h), 0, 0, 0, 1);
-  call("WNDPRINT"_f, numberOf(h), numberOf(canvas.dc()), 0, 0, 1e300);
+  call("WNDPRINT"_f, pointerItem(stale), pointerItem(canvas.dc()), 0, 0, 1);
+  call("WNDPRINT"_f, 0, pointerItem(canvas.dc()), 0, 0, 1);
+  call("WNDPRINT"_f, pointerItem(h), 0, 0, 0, 1);
+  call("WNDPRINT"_f, pointerItem(h), pointerItem(canvas.dc()), 0, 0, 1e300);
   cz::test::Pixels pixels = canvas.pixels();
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 100; ++x) ASSERT_EQ(pixels.at(x, y), cz::test::rgbOf(kBlank));
@@ -128,7 +132,7 @@ TEST(WndBitmap, TheWholeWindowFrameAndCaptionIncluded) {
   POINT origin{0, 0};
   ClientToScreen(h, &origin);
   HBITMAP bitmap = reinterpret_cast<HBITMAP>(
-      static_cast<std::uintptr_t>(call("WNDBITMAP"_f, numberOf(h)).i64()));
+      static_cast<std::uintptr_t>(call("WNDBITMAP"_f, pointerItem(h)).i64()));
   ASSERT_NE(bitmap, nullptr);
   BITMAP info{};
   ASSERT_TRUE(GetObjectA(bitmap, sizeof info, &info));
@@ -152,7 +156,7 @@ TEST(WndBitmap, TheWholeWindowFrameAndCaptionIncluded) {
   DeleteObject(bitmap);
 
   DestroyWindow(h);
-  EXPECT_EQ(call("WNDBITMAP"_f, numberOf(h)).i64(), 0) << "a stale window";
+  EXPECT_EQ(call("WNDBITMAP"_f, pointerItem(h)).i64(), 0) << "a stale window";
   EXPECT_EQ(call("WNDBITMAP"_f, 0).i64(), 0);
 }
 
@@ -167,7 +171,7 @@ TEST(WindowPrint, OntoThePrintersDeviceContextOrThroughBPrint) {
 
   DibCanvas canvas(400, 400, kBlank);
   Item printer = TCzPageProbeClass().instance();
-  printer[TCzPageProbeData::hDC] = numberOf(canvas.dc());
+  printer[TCzPageProbeData::hDC] = pointerItem(canvas.dc());
   wnd.send("Print"_m, printer, 10, 20, 2);
   uint32_t pane = cz::test::rgbOf(RGB(0, 128, 255));
   EXPECT_EQ(canvas.at(10, 20), pane);
@@ -177,7 +181,7 @@ TEST(WindowPrint, OntoThePrintersDeviceContextOrThroughBPrint) {
 
   // With bPrint the block prints instead, given the window.
   DibCanvas untouched(400, 400, kBlank);
-  printer[TCzPageProbeData::hDC] = numberOf(untouched.dc());
+  printer[TCzPageProbeData::hDC] = pointerItem(untouched.dc());
   Item got = Item::array();
   wnd[W::bPrint] = block(with(got), [](Item& log, const Item& self) { log.push(self); });
   wnd.send("Print"_m, printer, 0, 0, 1);
@@ -189,11 +193,11 @@ TEST(WindowPrint, OntoThePrintersDeviceContextOrThroughBPrint) {
 TEST(WindowPrint, PrintWindowDrawsAWindowThatPrintsItsClient) {
   HWND h = quadrantWindow();
   DibCanvas canvas(200, 200, kBlank);
-  EXPECT_TRUE(call("PRINTWINDOW"_f, numberOf(h), numberOf(canvas.dc()), PW_CLIENTONLY).log());
+  EXPECT_TRUE(call("PRINTWINDOW"_f, pointerItem(h), pointerItem(canvas.dc()), PW_CLIENTONLY).log());
   expectQuadrantsAt(canvas, 0, 0, 1);
   DestroyWindow(h);
-  EXPECT_FALSE(call("PRINTWINDOW"_f, numberOf(h), numberOf(canvas.dc()), 0).log());
-  EXPECT_FALSE(call("PRINTWINDOW"_f, 0, numberOf(canvas.dc()), 0).log());
+  EXPECT_FALSE(call("PRINTWINDOW"_f, pointerItem(h), pointerItem(canvas.dc()), 0).log());
+  EXPECT_FALSE(call("PRINTWINDOW"_f, 0, pointerItem(canvas.dc()), 0).log());
 }
 
 }  // namespace

@@ -22,14 +22,6 @@ Item shownWindow(int left, int top, int width, int height, const char* title) {
   return wnd;
 }
 
-HWND hwndOf(const Item& wnd) {
-  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(wnd[W::hWnd].i64()));
-}
-
-Item numberOf(const void* h) {
-  return Item(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(h)));
-}
-
 void moveMouseOnto(HWND hWnd, int x, int y) {
   for (int step = 0; step < 2; ++step) {
     POINT pt{x + step, y + step};

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "call_cases.h"
 #include "corvane/runtime.h"
 #include "corvane/window.h"
+#include "probe_window.h"
 
 namespace services {
 
 using cz::Item;
+using cz::test::pointerItem;
+using probe::hwndOf;
 using W = cz::TWindowData;
 
 // A shown top-level TWindow at screen pixels (left, top), width x height.
@@ -20,8 +24,6 @@ using W = cz::TWindowData;
 // reaches while it has no tooltip text becomes the tooltip's owner without
 // one, and a test sets the text after the window shows.
 Item shownWindow(int left, int top, int width, int height, const char* title = "services");
-HWND hwndOf(const Item& wnd);
-Item numberOf(const void* h);
 
 // The real mouse to the point of hWnd's client area, then a pixel further,
 // so that what watches the moves sees the mouse arrive and rest there.

@@ -249,7 +249,7 @@ TEST(CreateToolTip, OneToolOverTheClientArea) {
   for (bool balloon : {false, true}) {
     SCOPED_TRACE(balloon ? "balloon" : "plain");
     HWND tip = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(
-        call("CREATETOOLTIP"_f, numberOf(h), "native text", balloon).i64()));
+        call("CREATETOOLTIP"_f, pointerItem(h), "native text", balloon).i64()));
     ASSERT_TRUE(IsWindow(tip));
     char cls[64] = "";
     GetClassNameA(tip, cls, sizeof cls);
@@ -283,7 +283,7 @@ TEST(CreateToolTip, NoWindowNoControl) {
   HWND stale = hwndOf(gone);
   DestroyWindow(stale);
   pumpPending();
-  for (const Item& owner : {Item(0), numberOf(stale), Item()}) {
+  for (const Item& owner : {Item(0), pointerItem(stale), Item()}) {
     EXPECT_EQ(call("CREATETOOLTIP"_f, owner, "x", false).i64(), 0);
     EXPECT_TRUE(toolTipWindows().empty());
   }
