@@ -8,7 +8,9 @@
 #include <commctrl.h>
 
 #include "corvane/messages.h"
+#include "graphics_support.h"
 #include "gui_test.h"
+#include "window_guard.h"
 #include "services_support.h"
 
 using namespace cz;
@@ -17,6 +19,19 @@ using cz::test::pumpPending;
 using cz::test::pumpUntil;
 
 namespace {
+
+// The tracker's entries, without the time each line is written at.
+std::string trackedObjects() {
+  std::string listing = graphics::trackerListing(), entries;
+  for (std::size_t at = 0; at < listing.size();) {
+    std::size_t end = listing.find('\n', at);
+    std::string line = listing.substr(at, end == std::string::npos ? end : end - at);
+    std::size_t stamp = line.find(": ");
+    entries += (stamp == std::string::npos ? line : line.substr(stamp + 2)) + "\n";
+    at = end == std::string::npos ? listing.size() : end + 1;
+  }
+  return entries;
+}
 
 // The control shown for owner once the mouse rests over it.
 HWND shownToolTipOf(HWND owner) {
@@ -43,6 +58,7 @@ TEST(ToolTip, FollowsTheMouseFromWindowToWindowAndOntoNoText) {
   b[W::cToolTip] = block([] { return Item("Beta from a block"); });
   HWND ha = hwndOf(a), hb = hwndOf(b), hn = hwndOf(none);
   call("SETWNDDEFAULT"_f, none);
+  std::string trackedBefore = trackedObjects();
 
   moveMouseOnto(ha, 50, 40);
   HWND tipA = shownToolTipOf(ha);
@@ -68,6 +84,9 @@ TEST(ToolTip, FollowsTheMouseFromWindowToWindowAndOntoNoText) {
   EXPECT_TRUE(closedWithin(tipB));
   pumpUntil([] { return false; }, 200);
   EXPECT_TRUE(toolTipWindows().empty());
+  // The windows that held the two tooltips are gone with what they held.
+  EXPECT_EQ(cz::test::programWindows().size(), 3u);
+  EXPECT_EQ(trackedObjects(), trackedBefore);
 
   // Back onto A: shown again.
   moveMouseOnto(ha, 60, 60);
