@@ -181,6 +181,30 @@ TEST(DroppedFiles, AcceptingFilesSetsTheWindowsStyle) {
   call("DRAGACCEPTFILES"_f, 0, true);  // no window: nothing
 }
 
+// Activate with a drop block, inside the running loop, as a program opens a
+// second window that takes files.
+TEST(DroppedFiles, ActivateWithADropBlockAcceptsFiles) {
+  Item main = probe::newProbe();
+  Item viewer = shownWindow(260, 30, 300, 200, "viewer");
+  HWND h = hwndOf(viewer);
+  Item got = Item::array();
+  Item bDropFiles = block(with(got), [](Item& log, const Item&, const Item&, const Item& aFiles) {
+    log.push(aFiles);
+  });
+  probe::runInLoop(main, [&] {
+    std::vector<Item> args(18);
+    args[0] = "NORMAL";
+    args[17] = bDropFiles;
+    sendByName(viewer, "Activate", args);
+    EXPECT_TRUE(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    HGLOBAL drop = dropBlock({"C:\\viewer\\doc.txt"}, {3, 4});
+    PostMessageA(h, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    EXPECT_TRUE(pumpUntil([&] { return freed(drop); }, 2000));
+  });
+  ASSERT_EQ(got.len(), 1u);
+  EXPECT_EQ(textsOf(got[1]), std::vector<std::string>{"C:\\viewer\\doc.txt"});
+}
+
 TEST(DropInfo, ReadOnceByGetDropInfoAndByTheWindowDroppedOn) {
   call("SETDROPINFO"_f, "first");
   EXPECT_EQ(call("GETDROPINFO"_f).str(), "first");
