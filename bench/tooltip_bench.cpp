@@ -20,9 +20,12 @@ namespace {
 HWND hwndOf(const Item& wnd) { return reinterpret_cast<HWND>(std::uintptr_t(wnd[W::hWnd].i64())); }
 
 Item shownWindow(int left, const char* title) {
-  Item wnd = TWindow::New(
-      {.nTop = 40, .nLeft = left, .nBottom = 240, .nRight = left + 299, .cTitle = title,
-       .lPixel = true});
+  Item wnd = TWindow::New({.nTop = 40,
+                           .nLeft = left,
+                           .nBottom = 240,
+                           .nRight = left + 299,
+                           .cTitle = title,
+                           .lPixel = true});
   ShowWindow(hwndOf(wnd), SW_SHOWNORMAL);
   UpdateWindow(hwndOf(wnd));
   return wnd;

@@ -42,9 +42,7 @@ constexpr int kSetTipBkColor = WM_USER + 19, kSetTipTextColor = WM_USER + 20,
               kSetMaxTipWidth = WM_USER + 24, kSetTitle = WM_USER + 32;
 
 // The element n of an array, NIL past its end.
-Item elementOf(const Item& array, std::size_t n) {
-  return array.len() >= n ? array[n] : Item();
-}
+Item elementOf(const Item& array, std::size_t n) { return array.len() >= n ? array[n] : Item(); }
 
 // A tooltip from xText: a text, a block answering one, or the array
 // {cText, cTitle, nIcon, nTextColour, nBackColour}.
@@ -72,7 +70,9 @@ void showToolTip(const Item& self, const Item& xText) {
   Item hTip = call("CREATETOOLTIP"_f, self[W::hWnd], cText, lBalloon);
   if (text.isArray() && text.len() > 1) {
     Item title = elementOf(text, 2), icon = elementOf(text, 3);
-    if (!empty(title)) call("SENDMESSAGE"_f, hTip, kSetTitle, empty(icon) ? Item(1) : icon, title);
+    // Only a text goes as the title: the control reads lParam as its address.
+    if (title.isString() && !empty(title))
+      call("SENDMESSAGE"_f, hTip, kSetTitle, empty(icon) ? Item(1) : icon, title);
     if (text.len() > 3 && text[4].isNumeric())
       call("SENDMESSAGE"_f, hTip, kSetTipTextColor, text[4]);
     if (text.len() > 4 && text[5].isNumeric()) call("SENDMESSAGE"_f, hTip, kSetTipBkColor, text[5]);
@@ -149,8 +149,7 @@ Item TWindow_DropFiles(Frame& f) {
 // DropOver(nRow, nCol, nLParam): a control was dragged over this window.
 Item TWindow_DropOver(Frame& f) {
   const Item& self = f.self();
-  if (isSet(self[W::bDropOver]))
-    self[W::bDropOver].eval(call("GETDROPINFO"_f), f[1], f[2], f[3]);
+  if (isSet(self[W::bDropOver])) self[W::bDropOver].eval(call("GETDROPINFO"_f), f[1], f[2], f[3]);
   return Item();
 }
 

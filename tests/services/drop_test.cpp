@@ -52,7 +52,8 @@ std::vector<std::string> textsOf(const Item& array) {
 }
 
 // A 300-character path, past the 248 characters that a fixed buffer keeps.
-const std::string kLongPath = "C:\\" + std::string(150, 'd') + "\\" + std::string(142, 'f') + ".txt";
+const std::string kLongPath =
+    "C:\\" + std::string(150, 'd') + "\\" + std::string(142, 'f') + ".txt";
 
 TEST(DroppedFiles, PostedBlockReachesTheWindowsBlockAndIsReleased) {
   ASSERT_EQ(kLongPath.size(), 300u);
@@ -72,10 +73,10 @@ TEST(DroppedFiles, PostedBlockReachesTheWindowsBlockAndIsReleased) {
     Item wnd = shownWindow(30, 30, 300, 200);
     Item got = Item::array();
     if (c.withBlock)
-      wnd[W::bDropFiles] = block(with(got), [](Item& log, const Item& nRow, const Item& nCol,
-                                               const Item& aFiles) {
-        log.push(Item::array({nRow, nCol, aFiles}));
-      });
+      wnd[W::bDropFiles] =
+          block(with(got), [](Item& log, const Item& nRow, const Item& nCol, const Item& aFiles) {
+            log.push(Item::array({nRow, nCol, aFiles}));
+          });
     HGLOBAL h = dropBlock(c.files, {37, 52}, false, c.wide);
     PostMessageA(hwndOf(wnd), WM_DROPFILES, reinterpret_cast<WPARAM>(h), 0);
     EXPECT_TRUE(pumpUntil([&] { return freed(h); }, 2000)) << "the drop handle was not released";
@@ -161,9 +162,8 @@ TEST(DroppedFiles, BadHandlesGiveEmptyAnswers) {
   // A window told about a freed block calls its block with no names.
   Item wnd = shownWindow(30, 30, 200, 150);
   Item got = Item::array();
-  wnd[W::bDropFiles] = block(with(got), [](Item& log, const Item&, const Item&, const Item& a) {
-    log.push(a);
-  });
+  wnd[W::bDropFiles] =
+      block(with(got), [](Item& log, const Item&, const Item&, const Item& a) { log.push(a); });
   wnd.send("DropFiles"_m, pointerItem(cases[1].h));
   ASSERT_EQ(got.len(), 1u);
   EXPECT_EQ(got[1].len(), 0u);
@@ -188,9 +188,8 @@ TEST(DroppedFiles, ActivateWithADropBlockAcceptsFiles) {
   Item viewer = shownWindow(260, 30, 300, 200, "viewer");
   HWND h = hwndOf(viewer);
   Item got = Item::array();
-  Item bDropFiles = block(with(got), [](Item& log, const Item&, const Item&, const Item& aFiles) {
-    log.push(aFiles);
-  });
+  Item bDropFiles = block(
+      with(got), [](Item& log, const Item&, const Item&, const Item& aFiles) { log.push(aFiles); });
   probe::runInLoop(main, [&] {
     std::vector<Item> args(18);
     args[0] = "NORMAL";

@@ -58,8 +58,8 @@ HWND quadrantWindow() {
     return RegisterClassA(&wc);
   }();
   EXPECT_NE(atom, 0);
-  HWND h = CreateWindowA("CzQuadrants", "quadrants", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
-                         200, 150, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND h = CreateWindowA("CzQuadrants", "quadrants", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 200,
+                         150, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   // The frame as this system draws it, around a client area of the quadrants' size.
   RECT window{}, client{};
   GetWindowRect(h, &window);

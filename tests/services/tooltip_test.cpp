@@ -140,8 +140,9 @@ TEST(ToolTip, ArrayFormSetsTitleIconColoursAndWidth) {
        "Colours", 2, true, 255, 16777215},
       {"empty title, an icon", Item::array({"Only body", "", 3}), "Only body", "", 0, false, 0, 0},
       {"text alone", Item::array({"Lone"}), "Lone", "", 0, false, 0, 0},
-      {"colours not numbers", Item::array({"Plain", "T", Item(), "red", "white"}), "Plain", "T",
-       1, false, 0, 0},
+      {"a number for the title", Item::array({"Numbered", 77}), "Numbered", "", 0, false, 0, 0},
+      {"colours not numbers", Item::array({"Plain", "T", Item(), "red", "white"}), "Plain", "T", 1,
+       false, 0, 0},
   };
   Item away = shownWindow(500, 300, 150, 100, "away");
   // A one-line tooltip without a title, for its height.
