@@ -6,12 +6,14 @@
 //   window_paint.cpp    painting, layout and window attributes
 //   window_dispatch.cpp HandleEvent and the message tables it runs
 //   window_dde.cpp      the DDE server side and the client's messages
+//   window_services.cpp tooltip, drops, notices, printing the window
 #include "corvane/brush.h"
 #include "corvane/messages.h"
 #include "corvane/rect.h"
 #include "corvane/text.h"
 #include "corvane/window.h"
 #include "object_helpers.h"
+#include "window_services.h"
 
 #include <cctype>
 #include <string>
@@ -49,16 +51,19 @@ CZ_CLASS(TWindow, HBObject) {
     self[W::aControls].push(oControl);
     self[W::lValidating] = false;
   });
+  CZ_METHOD_FN(TWindow_AsyncSelect, "AsyncSelect");
   CZ_METHOD_FN(TWindow_BeginPaint, "BeginPaint");
   CZ_METHOD_FN(TWindow_Box, "Box");
   c.method("Capture", [](const Item& self) { return call("SETCAPTURE"_f, self[W::hWnd]); });
   c.method("Center", [](const Item& self, const Item& oWnd) {
     return call("WNDCENTER"_f, self[W::hWnd], oWnd.isObject() ? oWnd[W::hWnd] : Item(0));
   });
+  CZ_METHOD_FN(TWindow_CheckToolTip, "CheckToolTip");
   c.method("ChildLevel",
            [](const Item& self, const Item& oClass) { return call("CHILDLEVEL"_f, self, oClass); });
   c.virtual_("Close");
   CZ_METHOD_FN(TWindow_Command, "Command");
+  CZ_METHOD_FN(TWindow_CommNotify, "CommNotify");
   CZ_METHOD_FN(TWindow_Circle, "Circle");
   CZ_METHOD_FN(TWindow_CoorsUpdate, "CoorsUpdate");
   c.method("Copy", [](const Item& self) { return evalIfSet(self[W::bCopy], self); });
@@ -74,10 +79,13 @@ CZ_CLASS(TWindow, HBObject) {
   CZ_METHOD_FN(TWindow_DdeExecute, "DdeExecute");
   CZ_METHOD_FN(TWindow_DdeTerminate, "DdeTerminate");
   c.method("Delete", [](const Item& self) { return evalIfSet(self[W::bDelete], self); });
+  CZ_METHOD_FN(TWindow_DestroyToolTip, "DestroyToolTip");
   CZ_METHOD_FN(TWindow_Disable, "Disable");
   CZ_METHOD_FN(TWindow_DispBegin, "DispBegin");
   CZ_METHOD_FN(TWindow_DispEnd, "DispEnd");
   CZ_METHOD_FN(TWindow_DrawItem, "DrawItem");
+  CZ_METHOD_FN(TWindow_DropFiles, "DropFiles");
+  CZ_METHOD_FN(TWindow_DropOver, "DropOver");
   CZ_METHOD_FN(TWindow_Enable, "Enable");
   c.method("End", [](const Item& self) {
     Item valid = self.send("lValid"_m);
@@ -114,6 +122,7 @@ CZ_CLASS(TWindow, HBObject) {
   CZ_METHOD_FN(TWindow_GotFocus, "GotFocus");
   c.method("GoTop", [](const Item& self) { return call("BRINGWINDOWTOTOP"_f, self[W::hWnd]); });
   CZ_METHOD_FN(TWindow_HandleEvent, "HandleEvent");
+  CZ_METHOD_FN(TWindow_HardCopy, "HardCopy");
   CZ_METHOD_FN(TWindow_nHeight, {"nHeight", "_nHeight"});
   c.method("Hide", [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_HIDE); });
   CZ_METHOD_FN(TWindow_HScroll, "HScroll");
@@ -145,6 +154,7 @@ CZ_CLASS(TWindow, HBObject) {
   CZ_METHOD_FN(TWindow_Link, "Link");
   c.method("LostFocus", [](const Item& self, const Item& hWndGetFocus) {
     self[W::lFocused] = false;
+    endToolTip();
     if (empty(self[W::bLostFocus])) return Item();
     return self[W::bLostFocus].eval(self, hWndGetFocus);
   });
@@ -158,6 +168,7 @@ CZ_CLASS(TWindow, HBObject) {
         !sameHandleNilAsNull(call("GETFOCUS"_f), self[W::hWnd]))
       self[W::bLostFocus].eval(self, call("GETFOCUS"_f));
   });
+  CZ_METHOD_FN(TWindow_NcMouseMove, "NcMouseMove");
   c.method("lWhen", [](const Item& self) {
     const Item& bWhen = self[W::bWhen];
     return isSet(bWhen) ? bWhen.eval() : Item(true);
@@ -194,6 +205,7 @@ CZ_CLASS(TWindow, HBObject) {
            [](const Item& self, const Item& nMsg, const Item& nWParam, const Item& nLParam) {
              return call("POSTMESSAGE"_f, self[W::hWnd], nMsg, nWParam, nLParam);
            });
+  CZ_METHOD_FN(TWindow_Print, "Print");
   c.method("Properties", [](const Item& self) { return evalIfSet(self[W::bProperties], self); });
   CZ_METHOD_FN(TWindow_QueryDragIcon, "QueryDragIcon");
   c.method("QueryEndSession", [](const Item& self) { return self.send("End"_m).log() ? 1 : 0; });
@@ -247,7 +259,9 @@ CZ_CLASS(TWindow, HBObject) {
     return call("SETWINDOWTEXT"_f, self[W::hWnd], cText);
   });
   c.method("Show", [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_SHOWNA); });
+  CZ_METHOD_FN(TWindow_ShowToolTip, "ShowToolTip");
   CZ_METHOD_FN(TWindow_SysCommand, "SysCommand");
+  CZ_METHOD_FN(TWindow_TaskBar, "TaskBar");
   c.method("Timer",
            [](const Item&, const Item& nTimerId) { return call("TIMEREVENT"_f, nTimerId); });
   CZ_METHOD_FN(TWindow_ToolWindow, "ToolWindow");
@@ -268,6 +282,7 @@ CZ_CLASS(TWindow, HBObject) {
   CZ_METHOD_FN(TWindow_nVertRes, "nVertRes");
   CZ_METHOD_FN(TWindow_nHorzRes, "nHorzRes");
   CZ_METHOD_FN(TWindow_AEvalWhen, "AEvalWhen");
+  CZ_METHOD_FN(TWindow_VbxFireEvent, "VbxFireEvent");
 }
 
 Item TWindow::New(const TWindowNew& a, const Class& cls) {

@@ -9,6 +9,7 @@
 #include "corvane/messages.h"
 #include "corvane/window.h"
 #include "object_helpers.h"
+#include "window_services.h"
 
 using namespace cz;
 using W = TWindowData;
@@ -271,6 +272,7 @@ Item TWindow_MenuChar(Frame& f) {
 // bar keeps its text.
 Item TWindow_MenuSelect(Frame& f) {
   const Item& self = f.self();
+  if (endToolTip()) call("SYSREFRESH"_f);
   bool closed = (f[2].num() == 65535 || f[2].num() == -1) && f[3].num() == 0;
   if (closed) {
     self.send("_oMItemSelect"_m, Item());
@@ -411,6 +413,7 @@ Item TWindow_MouseMove(Frame& f) {
   else
     call("CURSORARROW"_f);
   self.send("SetMsg"_m, self[W::cMsg]);
+  self.send("CheckToolTip"_m);
   const Item& onMove = self[W::OnMouseMove];
   if (onMove.isBlock())
     onMove.eval(self, f[1], f[2], f[3]);

@@ -23,10 +23,12 @@ const std::set<std::string> kAwaitedNatives = {
     "HELPINDEX",
     "HELPSEARCH",  // the help menu's "Search for Help on..."
     "HELPTOPIC",
-    // Printing: the file menu's "Printer Setup...".
+    // Printing: the file menu's "Printer Setup...", the window's own print job.
     "PRINTERSETUP",
-    // Dropped files.
-    "DRAGACCEPTFILES",
+    "PRINTBEGIN",
+    "PAGEBEGIN",
+    "PAGEEND",
+    "PRINTEND",
     // The application's own entry, which the start-up calls.
     "MAIN",
 };
