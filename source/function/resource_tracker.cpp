@@ -1,28 +1,46 @@
 // The resource tracker: the GDI objects that the native layer made for xBase
 // code and that are still alive, each with its type and the call chain that
 // created it.  CHECKRES writes them to "checkres.txt".
+#include <iterator>
+#include <list>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "corvane/runtime.h"
 
 namespace cz {
 namespace {
 
-// {cType, nHandle, cCallChain} per live object, in order of creation.
-const Item& tracked() {
-  static const Item list = Item::array();
-  return list;
+struct Entry {
+  std::string type;
+  Item handle;
+  std::string chain;
+};
+
+// The live entries in order of creation, and for each handle its entries in
+// that order, so that a deletion finds the first one without a search.
+struct Tracker {
+  std::list<Entry> entries;
+  std::unordered_map<double, std::vector<std::list<Entry>::iterator>> byHandle;
+};
+
+Tracker& tracker() {
+  static Tracker t;
+  return t;
 }
 
-// "name(line)->name(line)..." from the caller of the reporting function's
-// caller outwards (level 0 is CZADDRESOURCE, 1 the native creator, 2 the
-// function that called the creator).
-std::string callChain() {
+// "name(line)->name(line)..." as PROCNAME and PROCLINE give them from level 3
+// of `adding` (CZADDRESOURCE) outwards: level 1 is the native creator and 2
+// the function that called it.
+std::string callChain(Frame& adding) {
   std::string chain;
-  for (int level = 3;; ++level) {
-    std::string name = call("PROCNAME"_f, level).str();
+  Frame* below = frameAbove(&adding, 2);
+  for (Frame* level = below ? below->caller() : nullptr; level; level = level->caller()) {
+    std::string name = level->name();
     if (name.empty()) break;
-    chain += name + "(" + std::to_string(call("PROCLINE"_f, level).ni()) + ")->";
+    chain += name + "(" + std::to_string(below->callLine()) + ")->";
+    below = level;
   }
   if (!chain.empty()) chain.resize(chain.size() - 2);
   return chain;
@@ -31,29 +49,30 @@ std::string callChain() {
 }  // namespace
 
 CZ_FUNCTION(CZADDRESOURCE) {
-  tracked().push(Item::array({f[2], f[1], callChain()}));
+  Tracker& t = tracker();
+  t.entries.push_back(Entry{f[2].str(), f[1], callChain(f)});
+  if (f[1].isNumeric()) t.byHandle[f[1].num()].push_back(std::prev(t.entries.end()));
   return Item();
 }
 
+// Removes the first entry whose handle equals nHandle.
 CZ_FUNCTION(CZDELRESOURCE) {
-  const Item& list = tracked();
   if (!f[1].isNumeric()) return Item();
-  for (std::size_t i = 1; i <= list.len(); ++i) {
-    if (list[i][2].num() != f[1].num()) continue;
-    call("ADEL"_f, list, Item(std::int64_t(i)));
-    list.resize(list.len() - 1);
-    break;
-  }
+  Tracker& t = tracker();
+  auto found = t.byHandle.find(f[1].num());
+  if (found == t.byHandle.end()) return Item();
+  std::vector<std::list<Entry>::iterator>& same = found->second;
+  t.entries.erase(same.front());
+  same.erase(same.begin());
+  if (same.empty()) t.byHandle.erase(found);
   return Item();
 }
 
 CZ_FUNCTION(CHECKRES) {
-  const Item& list = tracked();
-  for (std::size_t i = 1; i <= list.len(); ++i) {
-    const Item& entry = list[i];
-    if (entry[2].num() == 0) continue;
+  for (const Entry& entry : tracker().entries) {
+    if (entry.handle.num() == 0) continue;
     std::string line =
-        entry[1].str() + "," + std::to_string(entry[2].i64()) + "," + entry[3].str() + "\r\n";
+        entry.type + "," + std::to_string(entry.handle.i64()) + "," + entry.chain + "\r\n";
     call("LOGFILE"_f, "checkres.txt", Item::array({line}));
   }
   call("LOGFILE"_f, "checkres.txt", Item::array({std::string(100, '=')}));
