@@ -93,10 +93,6 @@ CZ_NATIVE_ENTERS_WINDOWS(CHOOSEFONT) {
 
 namespace {
 
-// A font file's name, or a number in its integer-resource form.
-LPCSTR fontResourceName(const Item& v) {
-  return v.isNumeric() ? MAKEINTRESOURCEA(v.nl() & 0xFFFF) : v.c_str();
-}
 
 // The two passes of GETFONTNAMES: the first counts the faces, the second
 // stores each one at its index and ignores any beyond the count.
@@ -121,9 +117,14 @@ int CALLBACK storeFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM p) 
 
 }  // namespace
 
-CZ_FUNCTION(ADDFONTRESOURCE) { return AddFontResourceA(fontResourceName(f[1])); }
+// ADDFONTRESOURCE(cFile) -> the number of fonts added.  Win32 reads the
+// argument only as a file name, so a number (a 16-bit resource id) adds
+// nothing instead of being read as an address.
+CZ_FUNCTION(ADDFONTRESOURCE) { return f[1].isString() ? AddFontResourceA(f[1].c_str()) : 0; }
 
-CZ_FUNCTION(REMOVEFONTRESOURCE) { return RemoveFontResourceA(fontResourceName(f[1])) != 0; }
+CZ_FUNCTION(REMOVEFONTRESOURCE) {
+  return f[1].isString() && RemoveFontResourceA(f[1].c_str()) != 0;
+}
 
 // GETFONTNAMES(hDC) -> the face names of every font the DC offers.
 CZ_FUNCTION(GETFONTNAMES) {
