@@ -1,24 +1,33 @@
 // The GDI object bridge: deleting, selecting and testing objects, stock
 // objects, device contexts and their capabilities; and the native side of
 // the resource tracker.
-#include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gdi.h"
 
 namespace cz::win {
+namespace {
 
+// The type texts as strings, each made once: the tracker keeps the same few.
+const Item& typeText(const char* type) {
+  static std::vector<Item> made;
+  for (const Item& text : made)
+    if (std::strcmp(text.c_str(), type) == 0) return text;
+  return made.emplace_back(type);
+}
+
+}  // namespace
+
+// The two xBase functions are looked up once, at their call sites.
 void trackResource(HGDIOBJ h, const char* type) {
-  const std::array<Item, 2> args{
-      Item(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(h))), Item(type)};
-  callByName("CZADDRESOURCE", args);
+  call("CZADDRESOURCE"_f, static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(h)),
+       typeText(type));
 }
 
 void untrackResource(HGDIOBJ h) {
-  const std::array<Item, 1> args{
-      Item(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(h)))};
-  callByName("CZDELRESOURCE", args);
+  call("CZDELRESOURCE"_f, static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(h)));
 }
 
 }  // namespace cz::win
