@@ -12,10 +12,12 @@
 #include "corvane/runtime.h"
 #include "graphics_support.h"
 #include "gui_test.h"
+#include "plain_window.h"
 
 using namespace cz;
 using cz::test::DibCanvas;
-using cz::test::pumpPending;
+using graphics::fillWindow;
+using graphics::plainWindow;
 using graphics::handleOf;
 using graphics::itemOf;
 
@@ -143,32 +145,6 @@ TEST(BridgeCopies, DibBitsComeFromTheAddressesGiven) {
   EXPECT_EQ(canvas.at(3, 4), 0xFFFFFFu) << "nothing drawn";
   EXPECT_EQ(set(itemOf(tail), itemOf(&info), 1), 1) << "one row fits";
   VirtualFree(pages, 0, MEM_RELEASE);
-}
-
-// A window class that paints nothing itself, so that what a test drew stays.
-HWND plainWindow(HWND parent, int x, int y, int w, int h) {
-  static const char* cls = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "CzBridgePlain";
-    RegisterClassA(&wc);
-    return "CzBridgePlain";
-  }();
-  DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_VISIBLE;
-  HWND hwnd = CreateWindowExA(0, cls, "", style, x, y, w, h, parent, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  UpdateWindow(hwnd);
-  pumpPending();
-  return hwnd;
-}
-
-void fillWindow(HWND hwnd, RECT r, COLORREF colour) {
-  HDC dc = GetDC(hwnd);
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-  ReleaseDC(hwnd, dc);
 }
 
 SIZE bitmapSize(const Item& h) {

@@ -11,6 +11,7 @@
 #include "corvane/runtime.h"
 #include "graphics_support.h"
 #include "gui_test.h"
+#include "plain_window.h"
 
 using namespace cz;
 using cz::test::DibCanvas;
@@ -195,6 +196,73 @@ TEST(TextFills, WindowSayRectFillsOneCell) {
       else
         EXPECT_EQ(px, 0xFFFFFFu) << x << "," << y;
     }
+}
+
+// WSAY places text by the cells of the DC's font as it is before hFont is
+// selected, and puts the font and alignment back; the colours stay.
+TEST(TextFills, WindowSayPlacesTextByTextCells) {
+  HFONT big = CreateFontA(-24, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  struct Case {
+    const char* what;
+    std::vector<Item> args;  // after hWnd, hDC
+    int mode;
+    bool pixels, withFont;
+    UINT align;
+  };
+  const Case cases[] = {
+      {"cells, opaque", {1, 3, "Say", int(RGB(255, 0, 0)), int(RGB(0, 0, 255))}, OPAQUE, false,
+       false, 0},
+      {"default colours", {0, 1, "Say"}, OPAQUE, false, false, 0},
+      {"pixels, transparent", {5, 7, "Say", 0, 0, 0, true, true}, TRANSPARENT, true, false, 0},
+      {"own font, right-aligned",
+       {1, 12, "Say", 0, int(RGB(0, 255, 0)), itemOf(big), false, false, int(TA_RIGHT)},
+       OPAQUE, false, true, TA_RIGHT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DibCanvas ours(kW, kH, kWhite), raw(kW, kH, kWhite);
+    HGDIOBJ font = GetCurrentObject(ours.dc(), OBJ_FONT);
+    std::vector<Item> args{0, itemOf(ours.dc())};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_TRUE(native("WSAY", args).isNil());
+    EXPECT_EQ(GetCurrentObject(ours.dc(), OBJ_FONT), font);
+    EXPECT_EQ(GetTextAlign(ours.dc()), UINT(TA_LEFT));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(raw.dc(), &tm);
+    COLORREF fore = c.args.size() > 3 ? COLORREF(c.args[3].nl()) : 0;
+    COLORREF back = c.args.size() > 4 ? COLORREF(c.args[4].nl()) : kWhite;
+    SetTextColor(raw.dc(), fore);
+    SetBkColor(raw.dc(), back);
+    SetBkMode(raw.dc(), c.mode);
+    if (c.withFont) SelectObject(raw.dc(), big);
+    SetTextAlign(raw.dc(), c.align);
+    int row = c.args[0].ni(), col = c.args[1].ni();
+    int x = c.pixels ? col : col * tm.tmAveCharWidth, y = c.pixels ? row : row * tm.tmHeight;
+    TextOutA(raw.dc(), x, y, "Say", 3);
+    SelectObject(raw.dc(), font);
+    EXPECT_FALSE(blank(ours));
+    EXPECT_TRUE(samePixels(ours, raw));
+    EXPECT_EQ(GetTextColor(ours.dc()), fore);
+    EXPECT_EQ(GetBkMode(ours.dc()), c.mode);
+  }
+  DeleteObject(big);
+}
+
+// Without a DC, WSAY and WSAYRECT draw on the window's own and release it.
+TEST(TextFills, WindowSayDrawsOnTheWindowWithoutADC) {
+  HWND hwnd = graphics::plainWindow(nullptr, 30, 30, kW, kH);
+  graphics::fillWindow(hwnd, RECT{0, 0, kW, kH}, kWhite);
+  native("WSAYRECT", {itemOf(hwnd), 0, 0, 0, "", 0, int(RGB(0, 0, 255)), 20});
+  native("WSAY", {itemOf(hwnd), 0, 22, 5, "Say", int(RGB(255, 0, 0)), Item(), Item(), true});
+  cz::test::Pixels shown = cz::test::captureClient(hwnd);
+  EXPECT_EQ(shown.at(0, 0), 0x0000FFu);
+  EXPECT_EQ(shown.at(19, 2), 0x0000FFu);
+  EXPECT_EQ(shown.at(20, 2), 0xFFFFFFu);
+  bool red = false;
+  for (int y = 22; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) red = red || shown.at(x, y) == 0xFF0000u;
+  EXPECT_TRUE(red) << "the text drew";
+  DestroyWindow(hwnd);
 }
 
 TEST(TextLayout, AlignmentAndJustification) {
