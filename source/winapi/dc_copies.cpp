@@ -1,5 +1,6 @@
 // Pixel copies between device contexts: BitBlt, DIB bits set into a DC,
 // double-buffered painting and saved areas of a window.
+#include <cstdint>
 #include <cstdlib>
 
 #include "gdi.h"
@@ -32,19 +33,18 @@ bool readableDib(const BITMAPINFO* info, const void* bits, DWORD lines, UINT col
     used = h.biClrUsed;
     imageSize = h.biSizeImage;
   }
-  if (bitCount > 32 || width > 0x7FFF || lines > 0x7FFF) return false;
+  if (bitCount > 32 || width > 0x7FFF || lines > 0x7FFF || used > 256) return false;
   std::size_t entries = bitCount <= 8 ? (used ? used : 1u << bitCount) : used;
-  if (entries > 256 && bitCount <= 8) return false;
   std::size_t entrySize = colourUse == DIB_PAL_COLORS                 ? sizeof(WORD)
                           : headerSize == sizeof(BITMAPCOREHEADER) ? sizeof(RGBTRIPLE)
                                                                    : sizeof(RGBQUAD);
   std::size_t masks =
       headerSize == sizeof(BITMAPINFOHEADER) && compression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
   if (!accessibleMemory(info, headerSize + masks + entries * entrySize)) return false;
-  std::size_t stride = (std::size_t(width) * bitCount + 31) / 32 * 4;
-  std::size_t rows = compression == BI_RGB || compression == BI_BITFIELDS ? stride * lines
-                                                                          : imageSize;
-  return rows == 0 || accessibleMemory(bits, rows);
+  std::uint64_t stride = (std::uint64_t(width) * bitCount + 31) / 32 * 4;
+  std::uint64_t rows = compression == BI_RGB || compression == BI_BITFIELDS ? stride * lines
+                                                                            : imageSize;
+  return rows == 0 || (rows <= 0x7FFFFFFF && accessibleMemory(bits, std::size_t(rows)));
 }
 
 // A memory DC compatible with hDC holding a new compatible bitmap of the

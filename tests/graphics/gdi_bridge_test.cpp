@@ -144,6 +144,13 @@ TEST(BridgeCopies, DibBitsComeFromTheAddressesGiven) {
   EXPECT_EQ(set(itemOf(bits), 0, 2), 0);
   EXPECT_EQ(canvas.at(3, 4), 0xFFFFFFu) << "nothing drawn";
   EXPECT_EQ(set(itemOf(tail), itemOf(&info), 1), 1) << "one row fits";
+  // Sizes whose table or rows would not fit in 32 bits.
+  auto huge = info;
+  huge.header.biClrUsed = 0xFFFFFFFF;
+  EXPECT_EQ(set(itemOf(bits), itemOf(&huge), 2), 0);
+  huge = info;
+  huge.header.biWidth = 0x7FFF;
+  EXPECT_EQ(set(itemOf(bits), itemOf(&huge), 0x7FFF), 0);
   VirtualFree(pages, 0, MEM_RELEASE);
 }
 
