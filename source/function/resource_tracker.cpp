@@ -123,8 +123,7 @@ CZ_FUNCTION(CHECKRES) {
       lines.push_back(entry.type.str() + "," + std::to_string(entry.handle.i64()) + "," +
                       entry.chain + "\r\n");
   });
-  for (const std::string& line : lines)
-    call("LOGFILE"_f, "checkres.txt", Item::array({line}));
+  for (const std::string& line : lines) call("LOGFILE"_f, "checkres.txt", Item::array({line}));
   call("LOGFILE"_f, "checkres.txt", Item::array({std::string(100, '=')}));
   return Item();
 }

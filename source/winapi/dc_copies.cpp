@@ -35,15 +35,15 @@ bool readableDib(const BITMAPINFO* info, const void* bits, DWORD lines, UINT col
   }
   if (bitCount > 32 || width > 0x7FFF || lines > 0x7FFF || used > 256) return false;
   std::size_t entries = bitCount <= 8 ? (used ? used : 1u << bitCount) : used;
-  std::size_t entrySize = colourUse == DIB_PAL_COLORS                 ? sizeof(WORD)
+  std::size_t entrySize = colourUse == DIB_PAL_COLORS              ? sizeof(WORD)
                           : headerSize == sizeof(BITMAPCOREHEADER) ? sizeof(RGBTRIPLE)
                                                                    : sizeof(RGBQUAD);
   std::size_t masks =
       headerSize == sizeof(BITMAPINFOHEADER) && compression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
   if (!accessibleMemory(info, headerSize + masks + entries * entrySize)) return false;
   std::uint64_t stride = (std::uint64_t(width) * bitCount + 31) / 32 * 4;
-  std::uint64_t rows = compression == BI_RGB || compression == BI_BITFIELDS ? stride * lines
-                                                                            : imageSize;
+  std::uint64_t rows =
+      compression == BI_RGB || compression == BI_BITFIELDS ? stride * lines : imageSize;
   return rows == 0 || (rows <= 0x7FFFFFFF && accessibleMemory(bits, std::size_t(rows)));
 }
 

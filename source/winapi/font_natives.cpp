@@ -90,9 +90,7 @@ CZ_NATIVE_ENTERS_WINDOWS(CHOOSEFONT) {
   return logFontArray(lf);
 }
 
-
 namespace {
-
 
 // The two passes of GETFONTNAMES: the first counts the faces, the second
 // stores each one at its index and ignores any beyond the count.

@@ -93,9 +93,9 @@ CZ_FUNCTION(CREATEDC) {
     mode = deviceModeBytes(f[4].sv());
     if (mode.empty()) return handleItem(nullptr);
   }
-  return handleItem(CreateDCA(textOrNull(f[1]), textOrNull(f[2]), textOrNull(f[3]),
-                              mode.empty() ? nullptr
-                                           : reinterpret_cast<const DEVMODEA*>(mode.data())));
+  return handleItem(
+      CreateDCA(textOrNull(f[1]), textOrNull(f[2]), textOrNull(f[3]),
+                mode.empty() ? nullptr : reinterpret_cast<const DEVMODEA*>(mode.data())));
 }
 
 CZ_FUNCTION(CREATECOMPATIBLEDC) { return handleItem(CreateCompatibleDC(handle<HDC>(f[1]))); }
@@ -117,7 +117,8 @@ CZ_FUNCTION(GETGUIRESOURCES) {
   HMODULE user32 = LoadLibraryA("user32.dll");
   if (!user32) return 0;
   using Count = DWORD(WINAPI*)(HANDLE, DWORD);
-  auto count = reinterpret_cast<Count>(reinterpret_cast<void*>(GetProcAddress(user32, "GetGuiResources")));
+  auto count =
+      reinterpret_cast<Count>(reinterpret_cast<void*>(GetProcAddress(user32, "GetGuiResources")));
   std::int64_t n = count ? count(GetCurrentProcess(), static_cast<DWORD>(f[1].nl())) : 0;
   FreeLibrary(user32);
   return n;

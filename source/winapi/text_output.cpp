@@ -37,9 +37,7 @@ TEXTMETRICA metricsOf(HDC hDC, HFONT font = nullptr) {
 
 // The rectangle argument of DRAWTEXT and DRAWTEXTEX: top 0, left 0, bottom
 // 14, right 0 when none is given.
-RECT drawTextRect(const Item& aRect) {
-  return aRect.isArray() ? rectOf(aRect) : RECT{0, 0, 0, 14};
-}
+RECT drawTextRect(const Item& aRect) { return aRect.isArray() ? rectOf(aRect) : RECT{0, 0, 0, 14}; }
 
 UINT drawTextFormat(const Item& nFormat) {
   return nFormat.isNumeric() ? static_cast<UINT>(nFormat.nl()) : DT_SINGLELINE | DT_NOCLIP;

@@ -17,9 +17,9 @@
 using namespace cz;
 using cz::test::DibCanvas;
 using graphics::fillWindow;
-using graphics::plainWindow;
 using graphics::handleOf;
 using graphics::itemOf;
+using graphics::plainWindow;
 
 namespace {
 
@@ -99,9 +99,9 @@ TEST(BridgeCopies, BitBltTakesDestinationSizeSourceThenRop) {
   DibCanvas source(16, 16, kWhite), target(16, 16, kWhite);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) SetPixel(source.dc(), x, y, RGB(x * 16, y * 16, 128));
-  EXPECT_TRUE(native("BITBLT", {itemOf(target.dc()), 5, 3, 4, 2, itemOf(source.dc()), 1, 2,
-                                int(SRCCOPY)})
-                  .log());
+  EXPECT_TRUE(
+      native("BITBLT", {itemOf(target.dc()), 5, 3, 4, 2, itemOf(source.dc()), 1, 2, int(SRCCOPY)})
+          .log());
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       bool inside = x >= 5 && x < 9 && y >= 3 && y < 5;
@@ -122,8 +122,8 @@ TEST(BridgeCopies, DibBitsComeFromTheAddressesGiven) {
   DibCanvas canvas(8, 8, kWhite);
   Item dc = itemOf(canvas.dc());
   auto set = [&](Item pBits, Item pInfo, int lines) {
-    return native("SETDIBITSTODEVICE", {dc, 3, 4, 2, 2, 0, 0, 0, lines, pBits, pInfo,
-                                        int(DIB_RGB_COLORS)})
+    return native("SETDIBITSTODEVICE",
+                  {dc, 3, 4, 2, 2, 0, 0, 0, lines, pBits, pInfo, int(DIB_RGB_COLORS)})
         .nl();
   };
   EXPECT_EQ(set(itemOf(bits), itemOf(&info), 2), 2);
@@ -253,7 +253,8 @@ TEST(BridgeObjects, StockPensObjectTestsAndWindowDCs) {
   EXPECT_TRUE(native("ISGDIOBJECT", {brush}).log());
   EXPECT_TRUE(native("ISGDIOBJECT", {dc}).log());
   EXPECT_TRUE(native("DELETEOBJECT", {brush}).log());
-  for (const Item& h : {brush, Item(0), Item(0x7ff0)}) EXPECT_FALSE(native("ISGDIOBJECT", {h}).log());
+  for (const Item& h : {brush, Item(0), Item(0x7ff0)})
+    EXPECT_FALSE(native("ISGDIOBJECT", {h}).log());
   EXPECT_EQ(native("SELECTOBJECT", {dc, brush}).nl(), 0) << "deleted";
 
   HWND hwnd = plainWindow(nullptr, 0, 0, 30, 30);

@@ -116,8 +116,8 @@ TEST(TextFills, ExtTextOutFillsAndClipsItsRectangle) {
   DibCanvas canvas(kW, kH, kWhite);
   SetBkColor(canvas.dc(), RGB(0, 255, 0));
   SetTextColor(canvas.dc(), RGB(0, 0, 0));
-  EXPECT_TRUE(native("EXTTEXTOUT", {itemOf(canvas.dc()), 8, 4, Item::array({10, 6, 22, 40}),
-                                    "WWWWWWWWWWWW"})
+  EXPECT_TRUE(native("EXTTEXTOUT",
+                     {itemOf(canvas.dc()), 8, 4, Item::array({10, 6, 22, 40}), "WWWWWWWWWWWW"})
                   .log());
   bool black = false;
   for (int y = 0; y < kH; ++y)
@@ -184,8 +184,8 @@ TEST(TextFills, WindowSayRectFillsOneCell) {
   DibCanvas canvas(kW, kH * 2, kWhite);
   TEXTMETRICA tm{};
   GetTextMetricsA(canvas.dc(), &tm);
-  native("WSAYRECT", {0, itemOf(canvas.dc()), 1, 2, "Cell", int(RGB(0, 0, 0)), int(RGB(0, 0, 255)),
-                      50});
+  native("WSAYRECT",
+         {0, itemOf(canvas.dc()), 1, 2, "Cell", int(RGB(0, 0, 0)), int(RGB(0, 0, 255)), 50});
   RECT cell{2 * tm.tmAveCharWidth, tm.tmHeight, 2 * tm.tmAveCharWidth + 50, 2 * tm.tmHeight};
   for (int y = 0; y < kH * 2; ++y)
     for (int x = 0; x < kW; ++x) {
@@ -210,13 +210,20 @@ TEST(TextFills, WindowSayPlacesTextByTextCells) {
     UINT align;
   };
   const Case cases[] = {
-      {"cells, opaque", {1, 3, "Say", int(RGB(255, 0, 0)), int(RGB(0, 0, 255))}, OPAQUE, false,
-       false, 0},
+      {"cells, opaque",
+       {1, 3, "Say", int(RGB(255, 0, 0)), int(RGB(0, 0, 255))},
+       OPAQUE,
+       false,
+       false,
+       0},
       {"default colours", {0, 1, "Say"}, OPAQUE, false, false, 0},
       {"pixels, transparent", {5, 7, "Say", 0, 0, 0, true, true}, TRANSPARENT, true, false, 0},
       {"own font, right-aligned",
        {1, 12, "Say", 0, int(RGB(0, 255, 0)), itemOf(big), false, false, int(TA_RIGHT)},
-       OPAQUE, false, true, TA_RIGHT},
+       OPAQUE,
+       false,
+       true,
+       TA_RIGHT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

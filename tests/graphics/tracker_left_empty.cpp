@@ -19,8 +19,9 @@ class TrackerLeftEmpty : public ::testing::Environment {
     std::set<std::string> kept;
     for (BuiltInCursor c : {BuiltInCursor::Hand, BuiltInCursor::Catch, BuiltInCursor::Stop,
                             BuiltInCursor::Drag, BuiltInCursor::OpenHand})
-      kept.insert("CUR," + std::to_string(reinterpret_cast<std::uintptr_t>(
-                               cz::win::builtInCursor(c))) + ",");
+      kept.insert("CUR," +
+                  std::to_string(reinterpret_cast<std::uintptr_t>(cz::win::builtInCursor(c))) +
+                  ",");
     std::string left;
     for (const std::string& entry : graphics::trackerEntries())
       if (!kept.count(entry.substr(0, entry.find(',', 4) + 1))) left += entry + "\n";

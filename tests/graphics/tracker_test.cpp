@@ -107,7 +107,8 @@ TEST(TrackerCreators, EachCreatorReportsItsTypeOrNothing) {
     c.destroy(h);
     EXPECT_EQ(trackerEntries(), before);
   }
-  if (!notYetDefined.empty()) std::printf("creators not defined in this build:%s\n", notYetDefined.c_str());
+  if (!notYetDefined.empty())
+    std::printf("creators not defined in this build:%s\n", notYetDefined.c_str());
   native("GLOBALFREE", {dib});
   DeleteObject(pattern);
 }
@@ -229,10 +230,12 @@ TEST(TrackerCallChain, FromMainOfAWholeProgram) {
   const std::string separator = std::string(100, '=') + "\t\r\n";
   std::size_t firstEnd = text.find(separator);
   ASSERT_NE(firstEnd, std::string::npos) << text;
-  const std::string first = text.substr(0, firstEnd), rest = text.substr(firstEnd + separator.size());
+  const std::string first = text.substr(0, firstEnd),
+                    rest = text.substr(firstEnd + separator.size());
   EXPECT_NE(first.find(": BRUSH," + std::to_string(direct) + ",\r\n"), std::string::npos) << first;
-  EXPECT_NE(first.find(": FONT," + std::to_string(inner) + ",MAIN(" + std::to_string(line) + ")\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      first.find(": FONT," + std::to_string(inner) + ",MAIN(" + std::to_string(line) + ")\r\n"),
+      std::string::npos)
       << first;
   // The second listing, after both were deleted: the separator alone.
   ASSERT_NE(rest.find(separator), std::string::npos) << rest;
