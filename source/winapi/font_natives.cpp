@@ -1,5 +1,5 @@
 // Font natives: creation from a LogFontArray, font information, the font
-// dialog, and text placed by the text rows and columns of a window.
+// dialog, font resources and the faces a DC offers.
 #include <string>
 
 #include "gdi.h"
@@ -42,32 +42,6 @@ Item logFontArray(const LOGFONTA& lf) {
 // The font dialog does all the work itself.
 UINT_PTR CALLBACK fontDialogHook(HWND, UINT, WPARAM, LPARAM) {
   return guardCallback<UINT_PTR>(0, [] { return UINT_PTR(0); });
-}
-
-// A DC to draw on: the one given, else the window's own, released at the end.
-class DrawingDC {
- public:
-  DrawingDC(HWND hWnd, HDC given) : hWnd_(hWnd), own_(!given), hDC_(given ? given : GetDC(hWnd)) {}
-  ~DrawingDC() {
-    if (own_) ReleaseDC(hWnd_, hDC_);
-  }
-  DrawingDC(const DrawingDC&) = delete;
-  DrawingDC& operator=(const DrawingDC&) = delete;
-  operator HDC() const { return hDC_; }
-
- private:
-  HWND hWnd_;
-  bool own_;
-  HDC hDC_;
-};
-
-// The text metrics of the font a DC has, optionally with another font.
-TEXTMETRICA metricsOf(HDC hDC, HFONT font = nullptr) {
-  TEXTMETRICA tm{};
-  HGDIOBJ old = font ? SelectObject(hDC, font) : nullptr;
-  GetTextMetricsA(hDC, &tm);
-  if (old) SelectObject(hDC, old);
-  return tm;
 }
 
 }  // namespace
@@ -116,49 +90,46 @@ CZ_NATIVE_ENTERS_WINDOWS(CHOOSEFONT) {
   return logFontArray(lf);
 }
 
-CZ_FUNCTION(NWNDCHRHEIGHT) {
-  HWND hWnd = handle(f[1]);
-  DrawingDC hDC(hWnd, nullptr);
-  return metricsOf(hDC, handle<HFONT>(f[2])).tmHeight;
+namespace {
+
+// The two passes of GETFONTNAMES: the first counts the faces, the second
+// stores each one at its index and ignores any beyond the count.
+struct FaceNames {
+  std::size_t counted = 0, stored = 0;
+  Item names;
+};
+
+int CALLBACK countFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM p) {
+  ++reinterpret_cast<FaceNames*>(p)->counted;
+  return 1;
 }
 
-CZ_FUNCTION(GETTEXTALIGN) { return int(GetTextAlign(handle<HDC>(f[1]))); }
-
-// WSAY(hWnd, hDC, nRow, nCol, cText, nClrFore, nClrBack, hFont, lPixel,
-// lTransparent, nAlign): rows and columns are cells of the DC's font.
-CZ_FUNCTION(WSAY) {
-  DrawingDC hDC(handle(f[1]), handle<HDC>(f[2]));
-  TEXTMETRICA tm = metricsOf(hDC);
-  SetTextColor(hDC, colourOr(f[6], 0));
-  SetBkColor(hDC, colourOr(f[7], 0xFFFFFF));
-  SetBkMode(hDC, f[10].log() ? TRANSPARENT : OPAQUE);
-  HFONT font = handle<HFONT>(f[8]);
-  HGDIOBJ oldFont = font ? SelectObject(hDC, font) : nullptr;
-  UINT align = static_cast<UINT>(f[11].nl());
-  UINT oldAlign = align ? SetTextAlign(hDC, align) : 0;
-  int x = f[4].ni(), y = f[3].ni();
-  if (!f[9].log()) {
-    y *= tm.tmHeight;
-    x *= tm.tmAveCharWidth;
-  }
-  const char* text = f[5].c_str();
-  TextOutA(hDC, x, y, text, int(std::char_traits<char>::length(text)));
-  if (align) SetTextAlign(hDC, oldAlign);
-  if (oldFont) SelectObject(hDC, oldFont);
-  return Item();
+int CALLBACK storeFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM p) {
+  return guardCallback<int>(0, [&] {
+    auto* faces = reinterpret_cast<FaceNames*>(p);
+    if (faces->stored >= faces->counted) return 0;
+    faces->names[++faces->stored] = Item(lf->lfFaceName);
+    return 1;
+  });
 }
 
-// WSAYRECT(hWnd, hDC, nRow, nCol, cText, nClrFore, nClrBack, nWidth): the
-// text in an opaque cell one row high and nWidth pixels wide.
-CZ_FUNCTION(WSAYRECT) {
-  DrawingDC hDC(handle(f[1]), handle<HDC>(f[2]));
-  TEXTMETRICA tm = metricsOf(hDC);
-  SetTextColor(hDC, colourOr(f[6], 0));
-  SetBkColor(hDC, colourOr(f[7], 0xFFFFFF));
-  int row = f[3].nl() & 0xFFFF, col = f[4].nl() & 0xFFFF, width = f[8].nl() & 0xFFFF;
-  RECT rc{col * tm.tmAveCharWidth, row * tm.tmHeight, 0, (row + 1) * tm.tmHeight};
-  rc.right = rc.left + width;
-  std::string_view text = f[5].sv();
-  ExtTextOutA(hDC, rc.left, rc.top, ETO_OPAQUE, &rc, text.data(), UINT(text.size()), nullptr);
-  return Item();
+}  // namespace
+
+// ADDFONTRESOURCE(cFile) -> the number of fonts added.  Win32 reads the
+// argument only as a file name, so a number (a 16-bit resource id) adds
+// nothing instead of being read as an address.
+CZ_FUNCTION(ADDFONTRESOURCE) { return f[1].isString() ? AddFontResourceA(f[1].c_str()) : 0; }
+
+CZ_FUNCTION(REMOVEFONTRESOURCE) {
+  return f[1].isString() && RemoveFontResourceA(f[1].c_str()) != 0;
+}
+
+// GETFONTNAMES(hDC) -> the face names of every font the DC offers.
+CZ_FUNCTION(GETFONTNAMES) {
+  HDC hDC = handle<HDC>(f[1]);
+  FaceNames faces;
+  EnumFontsA(hDC, nullptr, countFace, reinterpret_cast<LPARAM>(&faces));
+  faces.names = Item::array(faces.counted);
+  EnumFontsA(hDC, nullptr, storeFace, reinterpret_cast<LPARAM>(&faces));
+  return faces.names;
 }

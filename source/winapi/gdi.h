@@ -62,19 +62,22 @@ inline void fillSolid(HDC hDC, const RECT& r, COLORREF colour) {
   DeleteObject(brush);
 }
 
-// Selects a pen into a DC for one drawing call when it is not 0.
-class PenScope {
+// Selects a pen, font or other object into a DC while it lives, when the
+// handle is not 0.
+class SelectionScope {
  public:
-  PenScope(HDC hDC, HPEN pen) : hDC_(hDC), old_(pen ? SelectObject(hDC, pen) : nullptr) {}
-  ~PenScope() {
+  SelectionScope(HDC hDC, HGDIOBJ object)
+      : hDC_(hDC), old_(object ? SelectObject(hDC, object) : nullptr) {}
+  ~SelectionScope() {
     if (old_) SelectObject(hDC_, old_);
   }
-  PenScope(const PenScope&) = delete;
-  PenScope& operator=(const PenScope&) = delete;
+  SelectionScope(const SelectionScope&) = delete;
+  SelectionScope& operator=(const SelectionScope&) = delete;
 
  private:
   HDC hDC_;
   HGDIOBJ old_;
 };
+using PenScope = SelectionScope;
 
 }  // namespace cz::win

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "corvane/runtime.h"
 
@@ -43,6 +44,25 @@ inline std::string trackerListing() {
 inline bool listed(const std::string& listing, const char* type, const cz::Item& handle) {
   return listing.find(std::string(type) + "," + std::to_string(handle.nl()) + ",") !=
          std::string::npos;
+}
+
+// The tracker's live entries as CHECKRES lists them, "TYPE,handle,chain"
+// each, in the listing's order.
+inline std::vector<std::string> trackerEntries() {
+  const std::string listing = trackerListing();
+  std::vector<std::string> entries;
+  for (std::size_t at = 0; at < listing.size();) {
+    std::size_t end = listing.find("\r\n", at);
+    if (end == std::string::npos) end = listing.size();
+    std::string line = listing.substr(at, end - at);
+    at = end + 2;
+    std::size_t value = line.find(": ");
+    if (value == std::string::npos) continue;
+    line.erase(0, value + 2);
+    if (!line.empty() && line.back() == '\t') line.pop_back();
+    if (!line.empty() && line != std::string(100, '=')) entries.push_back(line);
+  }
+  return entries;
 }
 
 }  // namespace graphics

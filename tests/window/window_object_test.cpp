@@ -212,6 +212,8 @@ TEST(WindowNew, AClassRegisteredOnceAndTheCreationError) {
   EXPECT_EQ(std::size_t(call("NWINDOWS"_f).i64()), slots);
   EXPECT_TRUE(second[W::oBrush].isObject());
   EXPECT_TRUE(call("GETWNDDEFAULT"_f).sameAs(second));
+  // No window, so no WM_DESTROY lets its font go: the test does.
+  second[W::oFont].send("End"_m);
 }
 
 TEST(WindowTable, FreedSlotsAreReusedAndNeverShrink) {
