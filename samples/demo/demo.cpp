@@ -1,7 +1,8 @@
 // The sample application: a main window with its own colours that paints
 // text and shapes, counts key strokes and mouse clicks through its blocks,
 // shows the time in its caption from a timer, and resets its counters on
-// Ctrl+R.  "--auto-close N" ends it after N milliseconds.
+// Ctrl+R, with the graphics panel of demo_graphics.cpp.  "--auto-close N"
+// ends it after N milliseconds.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "corvane/runtime.h"
 #include "corvane/timer.h"
 #include "corvane/window.h"
+#include "demo_graphics.h"
 
 using namespace cz;
 using W = TWindowData;
@@ -103,6 +105,7 @@ CZ_FUNCTION(MAIN) {
     self[D::nClickCol] = nCol;
     self.send("Refresh"_m);
   });
+  demo::beginGraphics(wnd);
 
   Item clock = TTimer::New(
       {.nInterval = 1000,
@@ -124,6 +127,7 @@ CZ_FUNCTION(MAIN) {
 
   keys.send("End"_m);
   clock.send("End"_m);
+  demo::endGraphics();
   wnd[D::oPanel].send("End"_m);
   if (closer.isObject()) closer.send("End"_m);
   return Item();

@@ -119,12 +119,11 @@ Item TBrush_New(Frame& f) {
     bool sameKey = true;
     for (int k : kKey) sameKey = sameKey && sameAttribute(cached[k], self[k]);
     if (!sameKey) continue;
+    // A built-in pattern brush is never shared: the holders of the cached
+    // one keep it, and this one gets a brush and bitmap of its own.
     bool builtInPattern =
         hasHandle(cached[B::hBitmap]) && empty(cached[B::cBmpFile]) && empty(cached[B::cBmpRes]);
-    if (builtInPattern) {
-      cached.send("End"_m);
-      break;
-    }
+    if (builtInPattern) break;
     cached[B::nCount] = cached[B::nCount] + 1;
     return cached;
   }
@@ -151,14 +150,22 @@ Item TBrush_End(Frame& f) {
   return Item();
 }
 
+// Whether the brush was made from a bitmap handle: cBmpFile then holds the
+// decimal text of the bitmap that the brush owns.
+bool madeFromHandle(const Item& self) {
+  const Item& hBitmap = self[B::hBitmap];
+  return hasHandle(hBitmap) && self[B::cBmpFile].isString() &&
+         self[B::cBmpFile].str() == std::to_string(hBitmap.i64());
+}
+
 Item TBrush_cGenPRG(Frame& f) {
   const Item& self = f.self();
   std::string s = "DEFINE BRUSH " + (f[1].isNil() ? std::string("oBrush") : f[1].str());
   if (!empty(self[B::cStyle])) s += " STYLE '" + self[B::cStyle].str() + "'";
   if (!empty(self[B::nRGBColor])) s += " COLOR " + call("CCLRTOCODE"_f, self[B::nRGBColor]).str();
-  if (!empty(self[B::cBmpFile]))
-    s += " FILE '" + self[B::cBmpFile].str() + "'";
-  else if (!empty(self[B::cBmpRes]))
+  if (!empty(self[B::cBmpFile])) {
+    if (!madeFromHandle(self)) s += " FILE '" + self[B::cBmpFile].str() + "'";
+  } else if (!empty(self[B::cBmpRes]))
     s += " RESOURCE '" + self[B::cBmpRes].str() + "'";
   return s;
 }
@@ -174,6 +181,12 @@ CZ_CLASS(TBrush, HBObject) {
   c.method("cGenPRG", TBrush_cGenPRG);
   c.method("End", TBrush_End);
   c.method("Release", [](const Item& self) { return self.send("End"_m); });
+  // A new brush that owns this one's bitmap fitted to the size; Self stays.
+  c.method("Resized", [](const Item& self, const Item& nWidth, const Item& nHeight,
+                         const Item& nMode) {
+    return TBrush::New(
+        {.hBitmap = call("RESIZEBITMAP"_f, self[B::hBitmap], nWidth, nHeight, nMode)});
+  });
 }
 
 Item TBrush::New(const TBrushNew& a, const Class& cls) {

@@ -72,3 +72,12 @@ CZ_FUNCTION(SETBKMODE) { return SetBkMode(handle<HDC>(f[1]), f[2].ni()); }
 CZ_FUNCTION(GETTEXTCOLOR) { return colour(GetTextColor(handle<HDC>(f[1]))); }
 CZ_FUNCTION(GETBKCOLOR) { return colour(GetBkColor(handle<HDC>(f[1]))); }
 CZ_FUNCTION(GETSYSCOLOR) { return colour(GetSysColor(f[1].ni())); }
+
+CZ_FUNCTION(NCOLORATTR) { return int(colorStrToAttr(f[1].sv())); }
+
+// LIGHTCOLOR(nAmount, nColor): each part moved towards 255 by nAmount / 255.
+CZ_FUNCTION(LIGHTCOLOR) {
+  int amount = f[1].ni();
+  auto lighter = [&](int c) { return BYTE(c + MulDiv(255 - c, amount, 255)); };
+  return colour(RGB(lighter(part(f[2], 0)), lighter(part(f[2], 8)), lighter(part(f[2], 16))));
+}

@@ -34,10 +34,23 @@ void untrackResource(HGDIOBJ h);
 // The 3-D box edges: pen A draws the left and top edge, pen B the bottom
 // and right edge, both corners included.
 void drawBoxEdges(HDC hDC, const RECT& r, HPEN penA, HPEN penB);
-// A raised box: highlight left and top, shadow bottom and right.
+// The box family, drawn with drawBoxEdges (highlight and shadow are the
+// system button colours; the pens are made for the one box).  Sunken:
+// shadow left and top, highlight bottom and right; the dark kind has black
+// for the shadow.  Raised: the other way round; the dark kind has black
+// bottom and right.  The ...Rect kinds look the same.
+void boxSunken(HDC hDC, const RECT& r);
+void boxSunkenRect(HDC hDC, const RECT& r);
+void boxSunkenDark(HDC hDC, const RECT& r);
+void boxRaised(HDC hDC, const RECT& r);
 void boxRaisedRect(HDC hDC, const RECT& r);
+void boxRaisedDark(HDC hDC, const RECT& r);
 // A one-colour frame.
 void boxColored(HDC hDC, const RECT& r, COLORREF colour);
+// A rounded frame of the colour and pen width with corner ellipses of
+// cornerWidth x cornerHeight; the inside is not painted.  RoundRect's answer.
+bool roundBoxPen(HDC hDC, const RECT& r, int cornerWidth, int cornerHeight, COLORREF colour,
+                 int penWidth);
 
 // The engraved look of disabled menu items and buttons over a rectangle.
 void drawEmbossed(HDC hDC, const RECT& r);

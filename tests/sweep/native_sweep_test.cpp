@@ -43,6 +43,7 @@ const std::map<std::string, const char*> skipped = {
     {"RESTPROC", "installs a window procedure at the address given"},
     {"CZCALLDLL", "calls the function at the address given"},
     {"THUNKCALLDLL", "calls the function at the address given"},
+    {"DRAWSTATE", "calls the drawing function or reads the text at the address given"},
 };
 
 // The fixed seed, so that runs repeat; CORVANE_SWEEP_SEED tries another.

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "demo_app.h"
 #include "gui_test.h"
 
-using cz::test::captureClient;
 using cz::test::Pixels;
 using cz::test::pumpUntil;
 
@@ -22,10 +22,7 @@ std::string captionOf(HWND hWnd) {
 }
 
 // Waits for the demo's paint after an input posted to it.
-Pixels settled(HWND hWnd) {
-  pumpUntil([] { return false; }, 300);
-  return captureClient(hWnd);
-}
+Pixels settled(HWND hWnd) { return cz::test::settledClient(hWnd); }
 
 bool sameRegion(const Pixels& a, const Pixels& b, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y)
@@ -35,12 +32,11 @@ bool sameRegion(const Pixels& a, const Pixels& b, int x0, int y0, int x1, int y1
 }
 
 TEST(Demo, ReactsToTheUserAndEndsWithExitCodeZero) {
-  const char* argv[] = {DEMO_APP, nullptr};
-  intptr_t process = _spawnv(_P_NOWAIT, DEMO_APP, argv);
+  cz::test::DemoApp app = cz::test::startDemo(DEMO_APP);
+  intptr_t process = app.process;
   ASSERT_NE(process, -1);
-  HWND demo = nullptr;
-  ASSERT_TRUE(pumpUntil([&] { return (demo = FindWindowA("TDEMOWINDOW", nullptr)) != nullptr; }));
-  ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(demo) != 0; }));
+  HWND demo = app.window;
+  ASSERT_TRUE(demo);
 
   // The timer writes the time into the caption every second.
   std::string first = captionOf(demo);
