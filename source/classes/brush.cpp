@@ -6,6 +6,7 @@
 #include <string>
 
 #include "object_helpers.h"
+#include "persistence.h"
 #include "shared_objects.h"
 
 namespace cz {
@@ -154,12 +155,14 @@ Item TBrush_End(Frame& f) {
 Item TBrush_cGenPRG(Frame& f) {
   const Item& self = f.self();
   std::string s = "DEFINE BRUSH " + (f[1].isNil() ? std::string("oBrush") : f[1].str());
-  if (!empty(self[B::cStyle])) s += " STYLE '" + self[B::cStyle].str() + "'";
-  if (!empty(self[B::nRGBColor])) s += " COLOR " + call("CCLRTOCODE"_f, self[B::nRGBColor]).str();
+  if (!empty(self[B::cStyle])) s += " STYLE " + persist::literal(self[B::cStyle], '\'');
+  // Black is a colour too: without it the brush would come back as none.
+  if (self[B::nRGBColor].isNumeric())
+    s += " COLOR " + call("CCLRTOCODE"_f, self[B::nRGBColor]).str();
   if (!empty(self[B::cBmpFile]))
-    s += " FILE '" + self[B::cBmpFile].str() + "'";
+    s += " FILE " + persist::literal(self[B::cBmpFile], '\'');
   else if (!empty(self[B::cBmpRes]))
-    s += " RESOURCE '" + self[B::cBmpRes].str() + "'";
+    s += " RESOURCE " + persist::literal(self[B::cBmpRes], '\'');
   return s;
 }
 
@@ -173,7 +176,11 @@ CZ_CLASS(TBrush, HBObject) {
   c.method("New", TBrush_New);
   c.method("cGenPRG", TBrush_cGenPRG);
   c.method("End", TBrush_End);
+  c.method("Load", [](const Item& self, const Item& cImage) { return persist::load(self, cImage); });
   c.method("Release", [](const Item& self) { return self.send("End"_m); });
+  c.method("Save", [](const Item& self) { return persist::save(self); });
+  c.method("SaveToText",
+           [](const Item& self, const Item& nIndent) { return persist::saveToText(self, nIndent); });
 }
 
 Item TBrush::New(const TBrushNew& a, const Class& cls) {
