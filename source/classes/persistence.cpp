@@ -348,10 +348,42 @@ void checkFormMember(const Item& self, const std::vector<Entry>& entries) {
 
 Item buildValue(const Value& v);
 
+// The value of the entry `name` of an object's record; NIL when absent.
+Item entryValue(const Value& object, std::string_view name) {
+  for (const Entry& e : object.entries)
+    if (e.name == name) return buildValue(e.value);
+  return Item();
+}
+
+// Fonts and brushes are shared: one read from a record is asked for by its
+// attributes, so that it holds a real handle and no other holder's object
+// is changed.  Any other object is made new and loaded.
 Item buildObject(const Value& v) {
-  Item obj = persistableClass(v.className)->instance().send("New"_m);
-  applyEntries(obj, v.entries);  // checked with the record that holds it
-  return obj;
+  const Class& cls = *persistableClass(v.className);
+  auto get = [&](std::string_view name) { return entryValue(v, name); };
+  switch (kindOf(cls)) {
+    case Kind::Font:
+      return TFont::New({.cFaceName = get("cFaceName"),
+                         .lBold = get("lBold"),
+                         .nOrientation = get("nOrientation"),
+                         .nWeight = get("nWeight"),
+                         .lItalic = get("lItalic"),
+                         .lUnderline = get("lUnderline"),
+                         .lStrikeOut = get("lStrikeOut"),
+                         .nCharSet = get("nCharSet")},
+                        cls);
+    case Kind::Brush:
+      return TBrush::New({.cStyle = get("cStyle"),
+                          .nRGBColor = get("nRGBColor"),
+                          .cBmpFile = get("cBmpFile"),
+                          .cBmpRes = get("cBmpRes")},
+                         cls);
+    default: {
+      Item obj = cls.instance().send("New"_m);
+      applyEntries(obj, v.entries);  // checked with the record that holds it
+      return obj;
+    }
+  }
 }
 
 Item buildArray(const Value& v) {
@@ -396,6 +428,11 @@ void applyEntries(const Item& self, const std::vector<Entry>& entries) {
     Item value = buildValue(v);
     if (kind == Kind::Window && name == "oMenu" && value.isObject()) {
       self.send("SetMenu"_m, value);
+      continue;
+    }
+    if (kind == Kind::Window && name == "oFont" && value.isObject()) {
+      self.send("SetFont"_m, value);  // which holds the font itself
+      value.send("End"_m);
       continue;
     }
     setMember(self, name, value);

@@ -133,8 +133,9 @@ bool readValue(Reader& r, Value& v, int depth) {
     return readNested(r, lengthAt, n, [&](Reader& in) { return readElements(in, v, depth); });
   if (v.type == 'O')
     return readNested(r, lengthAt, n, [&](Reader& in) { return readObject(in, v, depth); });
+  if (r.end() - r.at() < n) return r.fail(lengthAt, "a value length past the end");
   std::string_view text;
-  if (!r.bytes(n, text, "a value")) return r.fail(lengthAt, "length past the end");
+  r.bytes(n, text, "a value");
   v.text = std::string(text);
   return true;
 }
