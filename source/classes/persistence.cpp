@@ -199,11 +199,11 @@ std::string eventMethod(const Item& value) {
 
 class ComparisonObject {
  public:
-  explicit ComparisonObject(const Item& self) {
+  explicit ComparisonObject(const Class& cls) {
     defaultParent_ = call("GETWNDDEFAULT"_f);
     activeWindow_ = call("GETACTIVEWINDOW"_f);
     focus_ = call("GETFOCUS"_f);
-    object_ = self.classOf()->instance().send("New"_m);
+    object_ = cls.instance().send("New"_m);
     if (isWindow(object_) && hasHandle(object_[W::hWnd]))
       call("SHOWWINDOW"_f, object_[W::hWnd], 0);
     call("SETWNDDEFAULT"_f, defaultParent_);
@@ -319,14 +319,13 @@ void checkEntries(const Class& cls, const std::vector<Entry>& entries) {
     }
     if (!listed(properties, name, false))
       throw Refused{where + ": not a stored property"};
-    if (const Class* required = requiredClass(kind, name)) {
-      const Class* given = e.value.type == 'O' ? persistableClass(e.value.className) : nullptr;
-      if (e.value.type == 'O' && !(given && given->derivesFrom(*required)))
-        throw Refused{where + ": needs a " + required->name()};
-    }
+    checkValue(e.value, where);
+    const Class* required = requiredClass(kind, name);
+    if (required && e.value.type == 'O' &&
+        !persistableClass(e.value.className)->derivesFrom(*required))
+      throw Refused{where + ": needs a " + required->name()};
     if (name == "cVarName" && e.value.type == 'C' && !records::isIdentifier(e.value.text))
       throw Refused{where + ": \"" + e.value.text + "\" is no variable name"};
-    checkValue(e.value, where);
   }
 }
 
@@ -348,11 +347,12 @@ void checkFormMember(const Item& self, const std::vector<Entry>& entries) {
 
 Item buildValue(const Value& v);
 
-// The value of the entry `name` of an object's record; NIL when absent.
-Item entryValue(const Value& object, std::string_view name) {
+// The value of the entry `name` of an object's record; a property left out
+// has the value of a new object, `fresh`.
+Item entryValue(const Value& object, std::string_view name, const Item& fresh) {
   for (const Entry& e : object.entries)
     if (e.name == name) return buildValue(e.value);
-  return Item();
+  return member(fresh, name);
 }
 
 // Fonts and brushes are shared: one read from a record is asked for by its
@@ -360,30 +360,32 @@ Item entryValue(const Value& object, std::string_view name) {
 // is changed.  Any other object is made new and loaded.
 Item buildObject(const Value& v) {
   const Class& cls = *persistableClass(v.className);
-  auto get = [&](std::string_view name) { return entryValue(v, name); };
-  switch (kindOf(cls)) {
-    case Kind::Font:
-      return TFont::New({.cFaceName = get("cFaceName"),
-                         .lBold = get("lBold"),
-                         .nOrientation = get("nOrientation"),
-                         .nWeight = get("nWeight"),
-                         .lItalic = get("lItalic"),
-                         .lUnderline = get("lUnderline"),
-                         .lStrikeOut = get("lStrikeOut"),
-                         .nCharSet = get("nCharSet")},
-                        cls);
-    case Kind::Brush:
-      return TBrush::New({.cStyle = get("cStyle"),
-                          .nRGBColor = get("nRGBColor"),
-                          .cBmpFile = get("cBmpFile"),
-                          .cBmpRes = get("cBmpRes")},
-                         cls);
-    default: {
-      Item obj = cls.instance().send("New"_m);
-      applyEntries(obj, v.entries);  // checked with the record that holds it
-      return obj;
+  Kind kind = kindOf(cls);
+  if (kind == Kind::Font || kind == Kind::Brush) {
+    Item made;
+    {
+      ComparisonObject fresh(cls);
+      auto get = [&](std::string_view name) { return entryValue(v, name, *fresh); };
+      made = kind == Kind::Font ? TFont::New({.cFaceName = get("cFaceName"),
+                                              .lBold = get("lBold"),
+                                              .nOrientation = get("nOrientation"),
+                                              .nWeight = get("nWeight"),
+                                              .lItalic = get("lItalic"),
+                                              .lUnderline = get("lUnderline"),
+                                              .lStrikeOut = get("lStrikeOut"),
+                                              .nCharSet = get("nCharSet")},
+                                             cls)
+                                : TBrush::New({.cStyle = get("cStyle"),
+                                               .nRGBColor = get("nRGBColor"),
+                                               .cBmpFile = get("cBmpFile"),
+                                               .cBmpRes = get("cBmpRes")},
+                                              cls);
     }
+    return made;
   }
+  Item obj = cls.instance().send("New"_m);
+  applyEntries(obj, v.entries);  // checked with the record that holds it
+  return obj;
 }
 
 Item buildArray(const Value& v) {
@@ -535,7 +537,7 @@ Item save(const Item& self) {
     bool withEvents = isWindow(self);
     std::vector<std::pair<std::string, std::string>> entries;
     {
-      ComparisonObject fresh(self);
+      ComparisonObject fresh(*self.classOf());
       for (auto& [name, value] : changedProperties(self, *fresh))
         entries.emplace_back(name, valueRecord(value, "property " + name));
     }
@@ -579,7 +581,7 @@ Item saveToText(const Item& self, const Item& nIndent, const Item& cName) {
                      (indent > 0 ? nestedClassName(self.className()) : topClassName(self)) +
                      kCrLf + kCrLf;
   {
-    ComparisonObject fresh(self);
+    ComparisonObject fresh(*self.classOf());
     for (auto& [property, value] : changedProperties(self, *fresh))
       text += propertyLines(property, value, indent);
   }
