@@ -156,9 +156,12 @@ Item TBrush_cGenPRG(Frame& f) {
   const Item& self = f.self();
   std::string s = "DEFINE BRUSH " + (f[1].isNil() ? std::string("oBrush") : f[1].str());
   if (!empty(self[B::cStyle])) s += " STYLE " + persist::literal(self[B::cStyle], '\'');
-  // Black is a colour too: without it the brush would come back as none.
-  if (self[B::nRGBColor].isNumeric())
-    s += " COLOR " + call("CCLRTOCODE"_f, self[B::nRGBColor]).str();
+  // Black is a colour too (one CCLRTOCODE writes no code for): without it
+  // the brush would come back as none.
+  if (self[B::nRGBColor].isNumeric()) {
+    std::string code = call("CCLRTOCODE"_f, self[B::nRGBColor]).str();
+    s += " COLOR " + (code.empty() ? std::string("CLR_BLACK") : code);
+  }
   if (!empty(self[B::cBmpFile]))
     s += " FILE " + persist::literal(self[B::cBmpFile], '\'');
   else if (!empty(self[B::cBmpRes]))

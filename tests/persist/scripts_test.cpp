@@ -127,7 +127,7 @@ TEST(SourceGeneration, TheProgramRebuildsTheWindowWithItsCoordinates) {
 TEST(SourceGeneration, ABlackBrushKeepsItsColour) {
   Item black = TBrush::New({.nRGBColor = 0});
   std::string source = black.send("cGenPRG"_m).str();
-  EXPECT_EQ(source, "DEFINE BRUSH oBrush COLOR " + call("CCLRTOCODE"_f, 0).str());
+  EXPECT_EQ(source, "DEFINE BRUSH oBrush COLOR CLR_BLACK");
   Item wnd = TWindow::New({.nClrBack = 0});
   EXPECT_NE(wnd.send("cGenPrg"_m).str().find("DEFINE BRUSH oBrush COLOR "), std::string::npos);
   black.send("End"_m);
