@@ -43,7 +43,7 @@ TEST(ArrayRecords, EachKindOfValueReadsBackTheSame) {
     ASSERT_TRUE(record.isString()) << c.name;
     if (!c.bytes.empty()) EXPECT_EQ(record.str(), c.bytes) << c.name;
     Item back = call("AREAD"_f, record);
-    EXPECT_TRUE(sameItems(back, c.array)) << c.name;
+    EXPECT_EQ(describe(back), describe(c.array)) << c.name;
   }
   setCentury(century);
 }

@@ -78,7 +78,7 @@ TEST(BrushRecords, HatchedAndBlackBrushesComeBackWithTheirColours) {
     ASSERT_TRUE(record.isString()) << c.name;
     Item back = call("OREAD"_f, record.str().substr(3));
     ASSERT_TRUE(back.isObject()) << c.name;
-    EXPECT_TRUE(sameItems(back[B::cStyle], brush[B::cStyle])) << c.name;
+    EXPECT_EQ(describe(back[B::cStyle]), describe(brush[B::cStyle])) << c.name;
     EXPECT_EQ(back[B::nRGBColor].num(), brush[B::nRGBColor].num()) << c.name;
     LOGBRUSH lb{};
     ASSERT_TRUE(GetObjectA(handleOf<HBRUSH>(back[B::hBrush]), sizeof lb, &lb)) << c.name;

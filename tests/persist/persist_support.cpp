@@ -42,22 +42,18 @@ std::string entriesOf(const std::string& record) {
   return record.substr(5 + nameLength);
 }
 
-bool sameItems(const Item& a, const Item& b) {
-  if (std::string_view(a.valType()) != b.valType()) return false;
-  switch (a.type()) {
-    case Type::Nil: return true;
-    case Type::Logical: return a.log() == b.log();
-    case Type::Integer:
-    case Type::Double: return a.num() == b.num();
-    case Type::String: return a.sv() == b.sv();
-    case Type::Date: return a.julian() == b.julian();
-    case Type::Array:
-      if (a.len() != b.len()) return false;
-      for (std::size_t i = 1; i <= a.len(); ++i)
-        if (!sameItems(a[i], b[i])) return false;
-      return true;
-    default: return a.sameAs(b);
+std::string describe(const Item& v) {
+  std::string type = v.valType();
+  if (v.isArray()) {
+    std::string text = "{";
+    for (std::size_t i = 1; i <= v.len(); ++i) text += (i > 1 ? ", " : "") + describe(v[i]);
+    return text + "}";
   }
+  if (v.isDate()) return "D:" + std::to_string(v.julian());
+  if (v.isNumeric()) return "N:" + std::to_string(v.num());
+  if (v.isString()) return "C:" + v.str();
+  if (v.isLogical()) return v.log() ? "L:T" : "L:F";
+  return type;
 }
 
 }  // namespace persist_test

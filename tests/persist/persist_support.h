@@ -29,6 +29,7 @@ std::string object(const std::string& cls, const std::string& entriesPart);
 // The entries part of a whole object record (after "O", length, class name).
 std::string entriesOf(const std::string& record);
 
-bool sameItems(const Item& a, const Item& b);
+// A value as text, arrays element by element, for comparing values read back.
+std::string describe(const Item& v);
 
 }  // namespace persist_test

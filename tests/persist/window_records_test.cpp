@@ -84,8 +84,8 @@ void expectLikeChangedForm(const Item& wnd) {
   EXPECT_EQ(wnd.send("cTitle"_m).str(), "Form \"one\"");
   EXPECT_EQ(wnd[W::nClrText].num(), 0x123456);
   EXPECT_EQ(wnd[W::cVarName].str(), "oForm");
-  EXPECT_TRUE(sameItems(wnd[W::Cargo],
-                        Item::array({1, "two", true, call("STOD"_f, "19991231")})));
+  EXPECT_EQ(describe(wnd[W::Cargo]),
+            describe(Item::array({1, "two", true, call("STOD"_f, "19991231")})));
 
   // The menu is the window's menu in Windows, with its states.
   Item menu = wnd[W::oMenu];
