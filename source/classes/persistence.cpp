@@ -41,12 +41,34 @@ Item raiseRefusal(const char* operation, const std::string& description) {
   return raiseSubstitute(std::move(e));
 }
 
-// Runs a reading or writing step; a refusal becomes the library error.
+// How deep the values being written lie in each other, across the Save and
+// SaveToText of objects held in objects: a value that holds itself ends at
+// the depth that a reader would refuse.
+int& writeDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+struct Deeper {
+  Deeper() {
+    if (++writeDepth() > records::kMaxDepth) {
+      --writeDepth();
+      throw Refused{"nesting deeper than " + std::to_string(records::kMaxDepth) + " levels"};
+    }
+  }
+  ~Deeper() { --writeDepth(); }
+  Deeper(const Deeper&) = delete;
+  Deeper& operator=(const Deeper&) = delete;
+};
+
+// Runs a reading or writing step; a refusal becomes the library error, once,
+// where the outermost value is written.
 template <class Body>
 Item guarded(const char* operation, Body body) {
   try {
     return body();
   } catch (const Refused& r) {
+    if (writeDepth() > 0) throw;
     return raiseRefusal(operation, r.description);
   }
 }
@@ -130,6 +152,7 @@ std::string arrayRecordOf(const Item& array);
 std::string valueRecord(const Item& v, const std::string& what) {
   if (v.isArray()) return arrayRecordOf(v);
   if (v.isObject()) {
+    Deeper deeper;
     if (!persistableClass(v.className()))
       throw Refused{what + " holds an object of class " + v.className() + ", which is not stored"};
     Item record = v.send("Save"_m);
@@ -140,6 +163,7 @@ std::string valueRecord(const Item& v, const std::string& what) {
 }
 
 std::string arrayRecordOf(const Item& array) {
+  Deeper deeper;
   std::vector<std::string> elements;
   for (std::size_t i = 1; i <= array.len(); ++i)
     elements.push_back(valueRecord(array[i], "element " + std::to_string(i)));
@@ -477,13 +501,17 @@ std::string propertyLines(const std::string& name, const Item& value, std::int64
   std::string pad = spaces(indent) + "   ::" + name + " = ";
   if (value.isString()) return pad + literal(value) + kCrLf;
   if (value.isArray()) {
+    Deeper deeper;
     std::string text = spaces(indent + 3) + "::" + name + " = Array( " +
                        std::to_string(value.len()) + " )" + kCrLf + kCrLf +
                        arrayLines(value, name, indent + 3);
     if (!text.ends_with("ENDOBJECT" + kCrLf + kCrLf)) text += kCrLf;
     return text;
   }
-  if (value.isObject()) return kCrLf + value.send("SaveToText"_m, indent + 3).str();
+  if (value.isObject()) {
+    Deeper deeper;
+    return kCrLf + value.send("SaveToText"_m, indent + 3).str();
+  }
   return pad + valueText(value) + kCrLf;
 }
 
@@ -498,10 +526,16 @@ std::string arrayLines(const Item& array, const std::string& name, std::int64_t 
       case Type::Logical: text += prefix + (e.log() ? ".T." : ".F.") + kCrLf; break;
       case Type::Integer:
       case Type::Double: text += prefix + numberText(e) + kCrLf; break;
-      case Type::Array: text += arrayLines(e, indexed, indent + 3) + kCrLf; break;
-      case Type::Object:
+      case Type::Array: {
+        Deeper deeper;
+        text += arrayLines(e, indexed, indent + 3) + kCrLf;
+        break;
+      }
+      case Type::Object: {
+        Deeper deeper;
         text += e.send("SaveToText"_m, indent, indexed).str() + kCrLf + kCrLf;
         break;
+      }
       case Type::Nil: text += prefix + "nil" + kCrLf; break;
       default: break;
     }
@@ -560,7 +594,9 @@ Item load(const Item& self, const Item& cData) {
   });
 }
 
-Item saveToText(const Item& self, const Item& nIndent, const Item& cName) {
+namespace {
+
+Item scriptOf(const Item& self, const Item& nIndent, const Item& cName) {
   std::int64_t indent = nIndent.isNumeric() ? nIndent.i64() : 0;
   Kind kind = kindOf(*self.classOf());
   std::string name;
@@ -598,6 +634,12 @@ Item saveToText(const Item& self, const Item& nIndent, const Item& cName) {
   text += kCrLf + spaces(indent) + "ENDOBJECT";
   if (indent > 0 && kind != Kind::Window && kind != Kind::MenuItem) text += kCrLf;
   return Item(text);
+}
+
+}  // namespace
+
+Item saveToText(const Item& self, const Item& nIndent, const Item& cName) {
+  return guarded("SaveToText", [&] { return scriptOf(self, nIndent, cName); });
 }
 
 }  // namespace cz::persist
@@ -642,5 +684,7 @@ CZ_FUNCTION(OREAD) {
 // ATOTEXT(aArray, cName, nIndent): the script lines of the array's elements.
 CZ_FUNCTION(ATOTEXT) {
   if (!f[1].isArray()) return "";
-  return Item(persist::arrayLines(f[1], f[2].str(), f[3].isNumeric() ? f[3].i64() : 0));
+  return persist::guarded("ATOTEXT", [&] {
+    return Item(persist::arrayLines(f[1], f[2].str(), f[3].isNumeric() ? f[3].i64() : 0));
+  });
 }

@@ -58,6 +58,20 @@ TEST(ArrayRecords, AnArrayTooLongForItsLengthIsAnErrorNotACutRecord) {
   EXPECT_NE(errors.error()[ErrorData::Description].str().find("65535"), std::string::npos);
 }
 
+TEST(ArrayRecords, AnArrayHoldingItselfIsOneErrorAtTheReadersDepth) {
+  Item loop = Item::array({1});
+  loop.push(loop);
+  for (const char* function : {"ASAVE", "ATOTEXT"}) {
+    ErrorCapture errors;
+    Item args[] = {loop, "aLoop", 0};
+    EXPECT_TRUE(callByName(function, args).isNil()) << function;
+    ASSERT_EQ(errors.count(), 1u);
+    EXPECT_NE(errors.error()[ErrorData::Description].str().find("nesting deeper than 32"),
+              std::string::npos);
+  }
+  loop.erase(2);  // for the collector's sake
+}
+
 TEST(ArrayRecords, CraftedRecordsAreRefusedBeforeAnythingIsMade) {
   // A file that a record naming a function instead of a class would erase.
   const char* victim = "victim.txt";

@@ -203,6 +203,22 @@ TEST(WindowRecords, CraftedRecordsAreRefusedAndTheWindowStaysUnchanged) {
   DestroyWindow(hwndOf(form));
 }
 
+TEST(WindowRecords, AWindowHoldingItselfIsOneErrorAndLeavesNoWindowBehind) {
+  Item wnd = TWindow::New({.cTitle = "loop"});
+  wnd[W::Cargo] = Item::array({wnd});
+  int windows = windowsOfThisThread();
+  for (const char* method : {"Save", "SaveToText"}) {
+    ErrorCapture errors;
+    EXPECT_TRUE(sendByName(wnd, method, {}).isNil()) << method;
+    ASSERT_EQ(errors.count(), 1u);
+    EXPECT_NE(errors.error()[ErrorData::Description].str().find("nesting deeper"),
+              std::string::npos);
+    EXPECT_EQ(windowsOfThisThread(), windows);
+  }
+  wnd[W::Cargo] = Item();
+  DestroyWindow(hwndOf(wnd));
+}
+
 TEST(WindowRecords, AMissingFormFileGetsAStopBox) {
   Item wnd = TWindow::New({.cTitle = "before"});
   DialogAnswerer answerer(IDOK);
