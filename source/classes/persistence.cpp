@@ -611,7 +611,10 @@ Item scriptOf(const Item& self, const Item& nIndent, const Item& cName) {
                                                   : "oMItem" + secondWord(cName.str());
       setMember(self, "cVarName", Item(fallback));
     }
-    name = kind == Kind::MenuItem ? cName.str() : member(self, "cVarName").str();
+    // ATOTEXT names an item by its place; on its own it goes by its variable.
+    name = kind == Kind::MenuItem && cName.isString() && cName.len() > 0
+               ? cName.str()
+               : member(self, "cVarName").str();
   }
   std::string text = spaces(indent) + "OBJECT " + (indent > 0 ? "::" : "") + name + " AS " +
                      (indent > 0 ? nestedClassName(self.className()) : topClassName(self)) +

@@ -61,6 +61,11 @@ TEST(TextScripts, TheHeaderAndEventLinesAreExact) {
       << script;
   EXPECT_NE(script.find("      ::lChecked = .T.\r\n"), std::string::npos) << script;
   EXPECT_TRUE(script.ends_with("\r\nENDOBJECT"));
+  // An item on its own goes by its variable name.
+  Item item = menu.send("aItems"_m)[1];
+  std::string itemScript = item.send("SaveToText"_m).str();
+  EXPECT_EQ(itemScript.substr(0, itemScript.find("\r\n")),
+            "OBJECT " + item[TMenuItemData::cVarName].str() + " AS TMENUITEM");
 
   // A font nested in a window ends with its own line.
   Item font = TFont::New({.cFaceName = "Arial", .nHeight = -20, .lItalic = true});

@@ -29,6 +29,8 @@ const std::set<std::string> kAwaitedNatives = {
     "CHOOSECOLOR",
     "DRAGACCEPTFILES",
     "TREG32",
+    // A window's picture, which SaveToBmp writes.
+    "WNDBITMAP",
     // The application's own entry, which the start-up calls.
     "MAIN",
 };
