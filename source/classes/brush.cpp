@@ -6,6 +6,7 @@
 #include <string>
 
 #include "object_helpers.h"
+#include "persistence.h"
 #include "shared_objects.h"
 
 namespace cz {
@@ -161,12 +162,18 @@ bool madeFromHandle(const Item& self) {
 Item TBrush_cGenPRG(Frame& f) {
   const Item& self = f.self();
   std::string s = "DEFINE BRUSH " + (f[1].isNil() ? std::string("oBrush") : f[1].str());
-  if (!empty(self[B::cStyle])) s += " STYLE '" + self[B::cStyle].str() + "'";
-  if (!empty(self[B::nRGBColor])) s += " COLOR " + call("CCLRTOCODE"_f, self[B::nRGBColor]).str();
+  if (!empty(self[B::cStyle])) s += " STYLE " + persist::literal(self[B::cStyle], '\'');
+  // Black is a colour too (one CCLRTOCODE writes no code for): without it
+  // the brush would come back as none.
+  if (self[B::nRGBColor].isNumeric()) {
+    std::string code = call("CCLRTOCODE"_f, self[B::nRGBColor]).str();
+    s += " COLOR " + (code.empty() ? std::string("CLR_BLACK") : code);
+  }
   if (!empty(self[B::cBmpFile])) {
-    if (!madeFromHandle(self)) s += " FILE '" + self[B::cBmpFile].str() + "'";
-  } else if (!empty(self[B::cBmpRes]))
-    s += " RESOURCE '" + self[B::cBmpRes].str() + "'";
+    if (!madeFromHandle(self)) s += " FILE " + persist::literal(self[B::cBmpFile], '\'');
+  } else if (!empty(self[B::cBmpRes])) {
+    s += " RESOURCE " + persist::literal(self[B::cBmpRes], '\'');
+  }
   return s;
 }
 
@@ -180,6 +187,7 @@ CZ_CLASS(TBrush, HBObject) {
   c.method("New", TBrush_New);
   c.method("cGenPRG", TBrush_cGenPRG);
   c.method("End", TBrush_End);
+  c.method("Load", [](const Item& self, const Item& cImage) { return persist::load(self, cImage); });
   c.method("Release", [](const Item& self) { return self.send("End"_m); });
   // A new brush that owns this one's bitmap fitted to the size; Self stays.
   c.method("Resized", [](const Item& self, const Item& nWidth, const Item& nHeight,
@@ -187,6 +195,9 @@ CZ_CLASS(TBrush, HBObject) {
     return TBrush::New(
         {.hBitmap = call("RESIZEBITMAP"_f, self[B::hBitmap], nWidth, nHeight, nMode)});
   });
+  c.method("Save", [](const Item& self) { return persist::save(self); });
+  c.method("SaveToText",
+           [](const Item& self, const Item& nIndent) { return persist::saveToText(self, nIndent); });
 }
 
 Item TBrush::New(const TBrushNew& a, const Class& cls) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "object_helpers.h"
+#include "persistence.h"
 #include "shared_objects.h"
 
 namespace cz {
@@ -269,7 +270,7 @@ Item TFont_cGenPrg(Frame& f) {
   if (plain) {
     Item weight =
         self[F::lBold].log() && self[F::nWeight].num() == 700 ? Item(0) : self[F::nWeight];
-    std::string s = "DEFINE FONT " + var + " NAME '" + face + "' " + " SIZE " +
+    std::string s = "DEFINE FONT " + var + " NAME " + persist::literal(face, '\'') + "  SIZE " +
                     numberText(self[F::nInpWidth]) + "," + numberText(self[F::nInpHeight]);
     if (self[F::lBold].log()) s += " BOLD";
     if (self[F::lItalic].log()) s += " ITALIC";
@@ -279,7 +280,7 @@ Item TFont_cGenPrg(Frame& f) {
     if (self[F::nEscapement].num() != 0) s += " ESCAPEMENT " + numberText(self[F::nEscapement]);
     return s;
   }
-  return var + " := TFont():New( '" + face + "', " + numberText(self.send("nWidth"_m)) + ", " +
+  return var + " := TFont():New( " + persist::literal(face, '\'') + ", " + numberText(self.send("nWidth"_m)) + ", " +
          numberText(self.send("nHeight"_m)) + ", .f., " + logicalText(self[F::lBold]) + ", " +
          numberText(self[F::nEscapement]) + ", " + numberText(self[F::nOrientation]) + ", " +
          numberText(self[F::nWeight]) + ", " + logicalText(self[F::lItalic]) + ", " +
@@ -318,6 +319,10 @@ CZ_CLASS(TFont, HBObject) {
   c.op("==", [](const Item& self, const Item& other) {
     return other.isObject() && other.className() == self.className() && sameFont(self, other);
   });
+  c.method("Load", [](const Item& self, const Item& cImage) { return persist::load(self, cImage); });
+  c.method("Save", [](const Item& self) { return persist::save(self); });
+  c.method("SaveToText",
+           [](const Item& self, const Item& nIndent) { return persist::saveToText(self, nIndent); });
 }
 
 Item TFont::New(const TFontNew& a, const Class& cls) {

@@ -6,6 +6,7 @@
 #include "corvane/window.h"
 #include "menu_shared.h"
 #include "object_helpers.h"
+#include "persistence.h"
 
 namespace cz {
 namespace {
@@ -433,6 +434,7 @@ CZ_CLASS(TMenu, HBObject) {
   c.method("Initiate", TMenu_Initiate);
   c.method("Command", TMenu_Command);
   c.method("LastItem", [](const Item&) { return lastItem(); });
+  c.method("Load", [](const Item& self, const Item& cImage) { return persist::load(self, cImage); });
   c.method("GetMenuItem",
            [](const Item& self, const Item& nId) { return searchItem(self[M::aMenuItems], nId); });
   c.method("GetPopup", TMenu_GetPopup);
@@ -460,6 +462,9 @@ CZ_CLASS(TMenu, HBObject) {
     for (std::size_t i = 1; i <= items.len(); ++i) items[i].send("Enable"_m);
     if (self[M::oWnd].isObject()) self.send("Refresh"_m);
   });
+  c.method("Save", [](const Item& self) { return persist::save(self); });
+  c.method("SaveToText",
+           [](const Item& self, const Item& nIndent) { return persist::saveToText(self, nIndent); });
 }
 
 Item TMenu::New(const TMenuNew& a, const Class& cls) {

@@ -8,6 +8,7 @@
 #include "corvane/acctable.h"
 #include "menu_shared.h"
 #include "object_helpers.h"
+#include "persistence.h"
 
 namespace cz {
 namespace {
@@ -226,6 +227,13 @@ WindowsItem windowsItem(const Item& item) {
 
 void holdId(const Item& item) { heldIds().emplace(item[I::nId].i64(), item.arrayData()); }
 
+void adoptId(const Item& item, std::int64_t id) {
+  if (id < kFirstId || id > kLastId || heldIds().count(id)) return;
+  releaseId(item);
+  item[I::nId] = id;
+  holdId(item);
+}
+
 }  // namespace menus
 
 CZ_CLASS(TMenuItem, HBObject) {
@@ -263,6 +271,9 @@ CZ_CLASS(TMenuItem, HBObject) {
     releaseId(self);
     return nextIdCounter();
   });
+  c.method("SaveToText", [](const Item& self, const Item& nIndent, const Item& cName) {
+    return persist::saveToText(self, nIndent, cName);
+  });
   c.method("SetPrompt", TMenuItem_SetPrompt);
   c.method("PropCount", [](const Item&) {
     return Item(std::int64_t(TMenuItemClass().classData("aProperties").len()));
@@ -278,6 +289,8 @@ CZ_CLASS(TMenuItem, HBObject) {
     return TMenuItemClass().classData("aEvents")[n.nl()];
   });
   c.method("Destroy", TMenuItem_Destroy);
+  c.method("Save", [](const Item& self) { return persist::save(self); });
+  c.method("Load", [](const Item& self, const Item& cImage) { return persist::load(self, cImage); });
   c.virtual_("Refresh");
 }
 

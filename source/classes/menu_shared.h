@@ -39,4 +39,8 @@ void showHelpTopic(const Item& nHelpId, const Item& owner);
 // to no other item while it lives.
 void holdId(const Item& item);
 
+// A loaded item takes the id its record names when that id is a menu item id
+// no other live item holds; else it keeps its own.
+void adoptId(const Item& item, std::int64_t id);
+
 }  // namespace cz::menus

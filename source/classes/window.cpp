@@ -7,6 +7,7 @@
 //   window_dispatch.cpp HandleEvent and the message tables it runs
 //   window_dde.cpp      the DDE server side and the client's messages
 //   window_services.cpp tooltip, drops, notices, printing the window
+//   window_persist.cpp  form records and files, scripts, source and tables
 #include "corvane/brush.h"
 #include "corvane/messages.h"
 #include "corvane/rect.h"
@@ -95,6 +96,8 @@ CZ_CLASS(TWindow, HBObject) {
   CZ_METHOD_FN(TWindow_EndPaint, "EndPaint");
   // The background is painted by Paint; 1 tells Windows that it is erased.
   c.method("EraseBkGnd", [](const Item&) { return 1; });
+  CZ_METHOD_FN(TWindow_Event, "Event");
+  CZ_METHOD_FN(TWindow_EveCount, "EveCount");
   c.method("Find", [](const Item& self) { return evalIfSet(self[W::bFind], self); });
   c.method("FindNext", [](const Item& self) { return evalIfSet(self[W::bFindNext], self); });
   CZ_METHOD_FN(TWindow_FirstActiveCtrl, "FirstActiveCtrl");
@@ -102,6 +105,8 @@ CZ_CLASS(TWindow, HBObject) {
            [](const Item& self, const Item& nRow, const Item& nCol, const Item& nRGBColor) {
              return call("FLOODFILL"_f, self[W::hDC], nRow, nCol, nRGBColor);
            });
+  CZ_METHOD_FN(TWindow_GenDbf, "GenDbf");
+  CZ_METHOD_FN(TWindow_cGenPrg, "cGenPrg");
   CZ_METHOD_FN(TWindow_nGetChrHeight, "nGetChrHeight");
   c.method("GetCliRect", [](const Item& self) {
     return TRect::FromArray(call("GETCLIENTRECT"_f, self[W::hWnd]));
@@ -152,6 +157,8 @@ CZ_CLASS(TWindow, HBObject) {
            });
   CZ_METHOD_FN(TWindow_Line, "Line");
   CZ_METHOD_FN(TWindow_Link, "Link");
+  CZ_METHOD_FN(TWindow_Load, "Load");
+  CZ_METHOD_FN(TWindow_LoadFile, "LoadFile");
   c.method("LostFocus", [](const Item& self, const Item& hWndGetFocus) {
     self[W::lFocused] = false;
     endToolTip();
@@ -206,7 +213,9 @@ CZ_CLASS(TWindow, HBObject) {
              return call("POSTMESSAGE"_f, self[W::hWnd], nMsg, nWParam, nLParam);
            });
   CZ_METHOD_FN(TWindow_Print, "Print");
+  CZ_METHOD_FN(TWindow_Property, "Property");
   c.method("Properties", [](const Item& self) { return evalIfSet(self[W::bProperties], self); });
+  CZ_METHOD_FN(TWindow_PropCount, "PropCount");
   CZ_METHOD_FN(TWindow_QueryDragIcon, "QueryDragIcon");
   c.method("QueryEndSession", [](const Item& self) { return self.send("End"_m).log() ? 1 : 0; });
   c.method("QueryNewPalette", [](const Item& self) {
@@ -230,7 +239,12 @@ CZ_CLASS(TWindow, HBObject) {
   });
   CZ_METHOD_FN(TWindow_Register, "Register");
   CZ_METHOD_FN(TWindow_ReSize, "ReSize");
+  CZ_METHOD_FN(TWindow_ReadFile, "ReadFile");
   c.method("Replace", [](const Item& self) { return evalIfSet(self[W::bReplace], self); });
+  CZ_METHOD_FN(TWindow_Save, "Save");
+  CZ_METHOD_FN(TWindow_SaveFile, "SaveFile");
+  CZ_METHOD_FN(TWindow_SaveToBmp, "SaveToBmp");
+  CZ_METHOD_FN(TWindow_SaveToText, "SaveToText");
   CZ_METHOD_FN(TWindow_Say, "Say");
   CZ_METHOD_FN(TWindow_SayBitmap, "SayBitmap");
   CZ_METHOD_FN(TWindow_SayRect, "SayRect");

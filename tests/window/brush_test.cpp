@@ -159,7 +159,7 @@ TEST(BrushSource, StyleColourFileAndResourceClauses) {
   EXPECT_EQ(cross.send("cGenPRG"_m, "oB").str(),
             "DEFINE BRUSH oB STYLE 'CROSS' COLOR " + call("CCLRTOCODE"_f, 255).str());
   Item black = TBrush::New({.nRGBColor = 0});
-  EXPECT_EQ(black.send("cGenPRG"_m).str(), "DEFINE BRUSH oBrush");
+  EXPECT_EQ(black.send("cGenPRG"_m).str(), "DEFINE BRUSH oBrush COLOR CLR_BLACK");
   Item filed = TBrush::New({.cBmpFile = "no such file.bmp", .cBmpRes = "RES"});
   EXPECT_EQ(filed.send("cGenPRG"_m).str(), "DEFINE BRUSH oBrush FILE 'no such file.bmp'");
   Item resource = TBrushClass().instance();
