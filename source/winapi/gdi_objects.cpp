@@ -86,8 +86,12 @@ CZ_FUNCTION(GETWINDOWDC) { return handleItem(GetWindowDC(handle(f[1]))); }
 CZ_FUNCTION(RELEASEDC) { return ReleaseDC(handle(f[1]), handle<HDC>(f[2])) != 0; }
 
 // CREATEDC(cDriver, cDevice, cOutput, [cDevMode]): a text cDevMode holds the
-// device mode's bytes; bytes too short for what they declare make no DC.
+// device mode's bytes; bytes too short for what they declare make no DC, and
+// neither do names longer than a path (a driver name of 70,000 characters
+// takes Wine itself down).
 CZ_FUNCTION(CREATEDC) {
+  for (int i = 1; i <= 3; ++i)
+    if (f[i].isString() && f[i].sv().size() >= MAX_PATH) return handleItem(nullptr);
   std::string mode;
   if (f[4].isString()) {
     mode = deviceModeBytes(f[4].sv());

@@ -51,6 +51,9 @@ TEST(BridgeDCs, CreateDCTakesDeviceModeBytesWhenTheyHoldWhatTheyDeclare) {
   for (const std::string& bad : {bytes.substr(0, 20), bytes.substr(0, mode.dmSize - 1u),
                                  std::string(reinterpret_cast<const char*>(&extra), sizeof extra)})
     EXPECT_EQ(native("CREATEDC", {"DISPLAY", Item(), Item(), bad}).nl(), 0) << bad.size();
+  // Names longer than a path make no DC either.
+  EXPECT_EQ(native("CREATEDC", {std::string(70000, 'x'), Item(), Item()}).nl(), 0);
+  EXPECT_EQ(native("CREATEDC", {"DISPLAY", std::string(300, 'd'), Item()}).nl(), 0);
   for (const Item& dc : {plain, withMode}) EXPECT_TRUE(native("DELETEDC", {dc}).log());
   EXPECT_FALSE(native("DELETEDC", {plain}).log()) << "already deleted";
 }

@@ -139,6 +139,10 @@ class Sweep {
     for (std::size_t i = 0; i < args.size(); ++i)
       current.what += (i ? ", " : "") + std::string(args[i].isByRef() ? "@" : "") + shown(args[i]);
     current.what += ")";
+    // CORVANE_SWEEP_TRACE names each call before it runs: a crash that
+    // takes Wine itself down leaves no other trace.
+    static const bool trace = std::getenv("CORVANE_SWEEP_TRACE") != nullptr;
+    if (trace) std::fprintf(stderr, "%s\n", current.what.c_str()), std::fflush(stderr);
     installErrorBlock();
     current.startedAt = GetTickCount() | 1;
     try {
