@@ -5,47 +5,10 @@
 
 #include "bitmaps.h"
 #include "gdi.h"
+#include "work_images.h"
 
 using namespace cz;
 using namespace cz::win;
-
-namespace {
-
-// Sizes of the 32-bit images are kept in 16 bits.
-constexpr long kMaxSide = 65535;
-
-// A 32-bit bottom-up DIB section of width x height and its pixels.
-HBITMAP dib32(int width, int height, std::uint32_t*& bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* p = nullptr;
-  HBITMAP h = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &p, nullptr, 0);
-  bits = static_cast<std::uint32_t*>(p);
-  return h;
-}
-
-// The bitmap's pixels copied into a 32-bit work image of its own size.
-HBITMAP workImageOf(HBITMAP hBmp, const BITMAP& bm, std::uint32_t*& bits) {
-  HBITMAP work = dib32(bm.bmWidth, bm.bmHeight, bits);
-  if (!work) return nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
-  HGDIOBJ oldFrom = SelectObject(from, hBmp), oldTo = SelectObject(to, work);
-  BitBlt(to, 0, 0, bm.bmWidth, bm.bmHeight, from, 0, 0, SRCCOPY);
-  GdiFlush();
-  SelectObject(from, oldFrom);
-  SelectObject(to, oldTo);
-  DeleteDC(from);
-  DeleteDC(to);
-  ReleaseDC(nullptr, screen);
-  return work;
-}
-
-}  // namespace
 
 // RESIZEIMG(hBmp, nWidth, nHeight) or RESIZEIMG(hBmp, nPercent): 0 for a
 // negative or empty size, a side above 65,535, or a handle that is no bitmap.
@@ -66,14 +29,14 @@ CZ_FUNCTION(RESIZEIMG) {
     width = std::int64_t(W * n * 0.01);
     height = std::int64_t(H * n * 0.01);
   }
-  if (!(width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide)) return 0;
+  if (!(width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide)) return 0;
   const int newW = int(width), newH = int(height);
 
   std::uint32_t* from = nullptr;
-  HBITMAP work = workImageOf(hBmp, bm, from);
+  HBITMAP work = WorkImageOf(hBmp, bm, from);
   if (!work) return 0;
   std::uint32_t* to = nullptr;
-  HBITMAP made = dib32(newW, newH, to);
+  HBITMAP made = Dib32(newW, newH, to);
   if (made) {
     for (int r = 0; r < newH; ++r) {
       long row = std::min<long>(long(r * 100.0 / ys), bm.bmHeight - 1);
