@@ -112,6 +112,36 @@ TEST(BrushKinds, EveryBitmapBrushRepeatsItsBitmapAcrossAFill) {
   }
 }
 
+// Save, then OREAD of the record, then Save again: the same record, and a
+// brush that paints as the first one does.
+TEST(BrushKinds, SaveLoadSaveKeepsEachKind) {
+  struct Case {
+    const char* name;
+    TBrushNew args;
+  };
+  const Case cases[] = {
+      {"built-in BRICKS", {.cStyle = "BRICKS"}},
+      {"a BMP file", {.cBmpFile = "d8_h40.bmp"}},
+      {"a style naming no pattern, with a BMP file", {.cStyle = "MINE", .cBmpFile = "d24_h40.bmp"}},
+      {"a resource", {.cBmpRes = "LOGO"}},
+      {"hatched", {.cStyle = "DIAGCROSS", .nRGBColor = 0x0000C0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Item brush = TBrush::New(c.args);
+    Item record = brush.send("Save"_m);
+    ASSERT_TRUE(record.isString());
+    Item back = call("OREAD"_f, record.str().substr(3));
+    ASSERT_TRUE(back.isObject());
+    EXPECT_EQ(back.send("Save"_m).str(), record.str());
+    ASSERT_NE(back[B::hBrush].nl(), 0);
+    std::unique_ptr<DibCanvas> first(filled(brush[B::hBrush])), again(filled(back[B::hBrush]));
+    EXPECT_EQ(first->pixels().bgra, again->pixels().bgra);
+    back.send("End"_m);
+    brush.send("End"_m);
+  }
+}
+
 TEST(BrushKinds, HatchesRepeatEveryEightPixelsInTheirColour) {
   for (const char* style : {"HORIZONTAL", "VERTICAL", "FDIAGONAL", "BDIAGONAL", "CROSS", "DIAGCROSS"}) {
     SCOPED_TRACE(style);
