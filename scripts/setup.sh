@@ -12,6 +12,7 @@ packages=(
     xvfb xauth x11-apps imagemagick
     fonts-wine fonts-liberation fonts-liberation2
     pgdbf
+    fp-utils                                       # chmcmd, for a compiled help file
     liblua5.4-dev                                  # the benchmarks' peer
     clang-16 libclang-rt-16-dev llvm-16            # fuzzing
 )

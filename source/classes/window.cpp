@@ -110,6 +110,9 @@ CZ_CLASS(TWindow, HBObject) {
   c.method("GoTop", [](const Item& self) { return call("BRINGWINDOWTOTOP"_f, self[W::hWnd]); });
   CZ_METHOD_FN(TWindow_HandleEvent, "HandleEvent");
   CZ_METHOD_FN(TWindow_nHeight, {"nHeight", "_nHeight"});
+  CZ_METHOD_FN(TWindow_Help, "Help");
+  CZ_METHOD_FN(TWindow_HelpF1, "HelpF1");
+  CZ_METHOD_FN(TWindow_HelpTopic, "HelpTopic");
   c.method("Hide", [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_HIDE); });
   CZ_METHOD_FN(TWindow_HScroll, "HScroll");
   c.method("Iconize", [](const Item& self) { return call("CLOSEWINDOW"_f, self[W::hWnd]); });

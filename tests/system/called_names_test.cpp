@@ -19,10 +19,6 @@ const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
     "FILOADIMG",
     "PALBMPDRAW",
-    // Help files.
-    "HELPINDEX",
-    "HELPSEARCH",  // the help menu's "Search for Help on..."
-    "HELPTOPIC",
     // Printing: the file menu's "Printer Setup...".
     "PRINTERSETUP",
     // Common dialogs, dropped files, the registry.
