@@ -15,8 +15,7 @@ std::size_t findAnyCase(std::string_view text, std::string_view what) {
 // follows a LF; npos when absent.
 std::size_t afterHeaderLine(std::string_view file, const std::string& header) {
   std::string line = header + "\r\n";
-  for (std::size_t at = file.find(line); at != std::string_view::npos;
-       at = file.find(line, at + 1))
+  for (std::size_t at = file.find(line); at != std::string_view::npos; at = file.find(line, at + 1))
     if (at == 0 || file[at - 1] == '\n') return at + line.size();
   return std::string_view::npos;
 }

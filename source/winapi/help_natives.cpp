@@ -10,7 +10,7 @@
 namespace cz::win {
 namespace {
 
-constexpr UINT kHelpF1 = 2061;       // UM_HELPF1
+constexpr UINT kHelpF1 = 2061;  // UM_HELPF1
 constexpr std::size_t kTopicMax = 99;
 
 struct HelpState {
@@ -48,8 +48,7 @@ CZ_FUNCTION(SETHELPFILE) {
   if (f.pcount() == 0) return Item();
   state().file = f[1].str();
   if (!state().hook)
-    state().hook =
-        SetWindowsHookExA(WH_MSGFILTER, menuF1Filter, nullptr, GetCurrentThreadId());
+    state().hook = SetWindowsHookExA(WH_MSGFILTER, menuF1Filter, nullptr, GetCurrentThreadId());
   return Item();
 }
 

@@ -39,6 +39,18 @@ HtmlHelpEntry htmlHelpEntry() {
 // A text argument's bytes, or no text.
 const char* textOrNull(const Item& v) { return v.isString() ? v.c_str() : nullptr; }
 
+// A number as a command's data: the context number of HH_HELP_CONTEXT; for
+// any other command an address (of a text or a record), passed only when
+// the memory there may be read.
+DWORD_PTR numericData(UINT command, const Item& number) {
+  auto value = DWORD_PTR(std::uint32_t(number.nl()));
+  if (command == HH_HELP_CONTEXT || value == 0) return value;
+  std::size_t size = command == HH_DISPLAY_SEARCH       ? sizeof(HH_FTS_QUERY)
+                     : command == HH_DISPLAY_TEXT_POPUP ? sizeof(HH_POPUP)
+                                                        : 1;
+  return accessibleMemory(reinterpret_cast<const void*>(value), size) ? value : 0;
+}
+
 }  // namespace
 
 // HTML_HELP(hWnd, cFile, nCommand, xData): xData a text (its address), a
@@ -47,10 +59,11 @@ CZ_NATIVE_ENTERS_WINDOWS(HTML_HELP) {
   HtmlHelpEntry entry = htmlHelpEntry();
   if (!entry) return Item();
   const Item& data = f[4];
+  auto command = UINT(f[3].nl());
   DWORD_PTR value = data.isString()    ? reinterpret_cast<DWORD_PTR>(data.c_str())
-                    : data.isNumeric() ? DWORD_PTR(std::uint32_t(data.nl()))
+                    : data.isNumeric() ? numericData(command, data)
                                        : 0;
-  entry(handle(f[1]), textOrNull(f[2]), UINT(f[3].nl()), value);
+  entry(handle(f[1]), textOrNull(f[2]), command, value);
   return Item();
 }
 

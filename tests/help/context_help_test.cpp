@@ -33,8 +33,8 @@ CZ_CLASS(THelpStranger, HBObject) {}
 namespace {
 
 Item newWindow(const Class& cls, Item helpId, Item parent = Item()) {
-  TWindowNew a{.nTop = 10, .nLeft = 10, .nBottom = 120, .nRight = 220, .cTitle = "help",
-               .lPixel = true};
+  TWindowNew a{
+      .nTop = 10, .nLeft = 10, .nBottom = 120, .nRight = 220, .cTitle = "help", .lPixel = true};
   if (parent.isObject()) {
     a.nStyle = int(WS_CHILD | WS_VISIBLE);
     a.oWnd = parent;
@@ -81,8 +81,7 @@ TEST_F(ContextHelpFixture, ClimbStopsAtTheFirstHelpId) {
   std::vector<Case> cases = {
       {"own id", [&] { return plain(11); }, topic(11)},
       {"no id, no parent: the index", [&] { return plain(Item()); }, index()},
-      {"child of a panel", [&] { return newWindow(TWindowClass(), Item(), panel(12)); },
-       topic(12)},
+      {"child of a panel", [&] { return newWindow(TWindowClass(), Item(), panel(12)); }, topic(12)},
       {"two panels up",
        [&] {
          Item mid = newWindow(THelpPanelClass(), Item(), panel(13));
@@ -91,7 +90,15 @@ TEST_F(ContextHelpFixture, ClimbStopsAtTheFirstHelpId) {
        topic(13)},
       {"a child's own id wins", [&] { return newWindow(TWindowClass(), 14, panel(15)); },
        topic(14)},
-      {"a plain window keeps its help", [&] { return newWindow(TWindowClass(), Item(), plain(16)); },
+      {"a plain window keeps its help",
+       [&] { return newWindow(TWindowClass(), Item(), plain(16)); }, index()},
+      {"parents that point back end at the index",
+       [&] {
+         Item top = panel(Item());
+         Item child = newWindow(THelpPanelClass(), Item(), top);
+         top[W::oWnd] = child;
+         return child;
+       },
        index()},
       {"item's own id", [&] { return menuItem(21); }, topic(21)},
       {"item in a menu with an id",

@@ -85,6 +85,21 @@ std::vector<std::string> HtmlHelpLog::take(bool withCaller) {
   return lines;
 }
 
+ActiveOwner::ActiveOwner()
+    : hwnd_(CreateWindowA("STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr,
+                          nullptr, nullptr, nullptr)) {
+  SetActiveWindow(hwnd_);
+}
+
+ActiveOwner::~ActiveOwner() { DestroyWindow(hwnd_); }
+
+std::string programDirectory() {
+  char exe[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string path(exe, n);
+  return path.substr(0, path.find_last_of('\\') + 1);
+}
+
 std::string writeFile(const std::string& name, const std::string& bytes) {
   std::string path = tempDirectory() + name;
   std::ofstream(path, std::ios::binary) << bytes;

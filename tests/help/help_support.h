@@ -56,6 +56,23 @@ class HtmlHelpLog {
   std::string path_;
 };
 
+// A visible top-level window that is the active one while it lives: the
+// caller that help requests name.
+class ActiveOwner {
+ public:
+  ActiveOwner();
+  ~ActiveOwner();
+  ActiveOwner(const ActiveOwner&) = delete;
+  ActiveOwner& operator=(const ActiveOwner&) = delete;
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  HWND hwnd_;
+};
+
+// The test program's directory, with its final backslash.
+std::string programDirectory();
+
 // A file in the test's temporary directory holding `bytes`; its full path.
 std::string writeFile(const std::string& name, const std::string& bytes);
 

@@ -17,8 +17,7 @@ std::string number(long long n) { return std::to_string(n); }
 std::string describe(UINT command, DWORD_PTR data) {
   switch (command) {
     case HH_DISPLAY_TOPIC:
-    case HH_DISPLAY_INDEX:
-      return data ? reinterpret_cast<const char*>(data) : "-";
+    case HH_DISPLAY_INDEX: return data ? reinterpret_cast<const char*>(data) : "-";
     case HH_DISPLAY_SEARCH: {
       const auto* q = reinterpret_cast<const HH_FTS_QUERY*>(data);
       if (!q) return "-";
@@ -33,21 +32,20 @@ std::string describe(UINT command, DWORD_PTR data) {
       const RECT& m = p->rcMargins;
       return "size=" + number(p->cbStruct) +
              " hinst=" + number(reinterpret_cast<UINT_PTR>(p->hinst)) +
-             " id=" + number(p->idString) + " text=" + text(p->pszText) + " at=" +
-             number(p->pt.x) + "," + number(p->pt.y) + " fore=" + number(LONG(p->clrForeground)) +
+             " id=" + number(p->idString) + " text=" + text(p->pszText) + " at=" + number(p->pt.x) +
+             "," + number(p->pt.y) + " fore=" + number(LONG(p->clrForeground)) +
              " back=" + number(LONG(p->clrBackground)) + " margins=" + number(m.left) + "," +
              number(m.top) + "," + number(m.right) + "," + number(m.bottom) +
              " font=" + text(p->pszFont);
     }
-    default:
-      return number(static_cast<long long>(data));
+    default: return number(static_cast<long long>(data));
   }
 }
 
 }  // namespace
 
-extern "C" __declspec(dllexport) HWND WINAPI HtmlHelpA(HWND caller, LPCSTR file, UINT command,
-                                                       DWORD_PTR data) {
+extern "C" __declspec(dllexport) HWND WINAPI
+    HtmlHelpA(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
   char path[MAX_PATH];
   DWORD n = GetEnvironmentVariableA("CORVANE_HH_LOG", path, sizeof path);
   if (n == 0 || n >= sizeof path) return nullptr;

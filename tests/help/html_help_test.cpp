@@ -24,12 +24,8 @@ class HtmlHelpFixture : public ::testing::Test {
     call("SETHELPFILE"_f, file);
     call("SETHELPTOPIC"_f);
     call("SETHELPPOPUP"_f, "");
-    owner = CreateWindowA("STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr,
-                          nullptr, nullptr, nullptr);
-    SetActiveWindow(owner);
   }
   void TearDown() override {
-    DestroyWindow(owner);
     call("SETHELPFILE"_f, "");
     call("SETHELPTOPIC"_f);
     call("SETHELPPOPUP"_f, "");
@@ -41,7 +37,8 @@ class HtmlHelpFixture : public ::testing::Test {
 
   HtmlHelpLog log;
   std::string file;
-  HWND owner = nullptr;
+  ActiveOwner active;
+  HWND owner = active.hwnd();
 };
 
 TEST_F(HtmlHelpFixture, TheModuleIsTheTestsOwnAndComesBackAfterBeingFreed) {
@@ -50,11 +47,7 @@ TEST_F(HtmlHelpFixture, TheModuleIsTheTestsOwnAndComesBackAfterBeingFreed) {
   ASSERT_NE(loaded, nullptr);
   char path[MAX_PATH];
   GetModuleFileNameA(loaded, path, MAX_PATH);
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string dir(exe);
-  dir = dir.substr(0, dir.find_last_of('\\') + 1);
-  EXPECT_EQ(std::string(path), dir + "hhctrl.ocx");
+  EXPECT_EQ(std::string(path), programDirectory() + "hhctrl.ocx");
 
   call("FREEHTMLDLL"_f);
   EXPECT_EQ(GetModuleHandleA("hhctrl.ocx"), nullptr);
@@ -135,13 +128,17 @@ TEST_F(HtmlHelpFixture, PopupsComeFromTheTextFileOnDiskOrInsideTheHelpFile) {
         << c.popup;
   }
 
+  // An empty popup file on disk has no topic at all.
+  call("SETHELPPOPUP"_f, writeFile("empty.txt", ""), 40, 30, 255, 65280);
+  call("CHMHELPPOPUP"_f, 1);
+  EXPECT_EQ(log.take(), Lines{line("-", 14, "size=52 hinst=0 id=0 text=- " + where)});
+
   // No popup file on disk: the one of that name inside the compiled help file.
   call("SETHELPPOPUP"_f, " popups.txt ");
   call("CHMHELPPOPUP"_f, 4);
-  EXPECT_EQ(log.take(),
-            Lines{line(file + "::/popups.txt", 14,
-                       "size=52 hinst=0 id=4 text=- at=10,20 fore=-1 back=-1 "
-                       "margins=-1,-1,-1,-1 font=Tahoma, 8, , ")});
+  EXPECT_EQ(log.take(), Lines{line(file + "::/popups.txt", 14,
+                                   "size=52 hinst=0 id=4 text=- at=10,20 fore=-1 back=-1 "
+                                   "margins=-1,-1,-1,-1 font=Tahoma, 8, , ")});
 }
 
 TEST_F(HtmlHelpFixture, PopupPointIsInTheGivenWindowsClientArea) {
@@ -183,6 +180,19 @@ TEST_F(HtmlHelpFixture, NumberedPopupWithoutAPopupFileIsRefused) {
   EXPECT_EQ(settings[3].num(), 10);
   EXPECT_EQ(settings[4].num(), -1);
   EXPECT_EQ(settings[5].num(), -1);
+}
+
+TEST_F(HtmlHelpFixture, NumbersAsDataAreContextsOrAddressesThatMayBeRead) {
+  static const char page[] = "by address.htm";
+  Item address(std::int64_t(reinterpret_cast<uintptr_t>(page)));
+  call("HTML_HELP"_f, 0, file, 15, 1327);
+  call("HTML_HELP"_f, 0, file, 0, 1327);  // no text there: none is passed
+  call("HTML_HELP"_f, 0, file, 0, address);
+  call("HTML_HELP"_f, 0, file, 14, 1327);
+  call("HTML_HELP"_f, 0, file, 0, Item::array({1}));
+  EXPECT_EQ(log.take(),
+            (Lines{line(file, 15, "1327"), line(file, 0, "-"), line(file, 0, "by address.htm"),
+                   line(file, 14, "-"), line(file, 0, "-")}));
 }
 
 }  // namespace

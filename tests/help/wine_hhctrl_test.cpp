@@ -7,24 +7,16 @@
 
 #include "corvane/runtime.h"
 #include "gui_test.h"
+#include "help_support.h"
 
 using namespace cz;
 
 namespace {
 
-std::string besideProgram(const char* name) {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string path(exe);
-  return path.substr(0, path.find_last_of('\\') + 1) + name;
-}
-
 TEST(WineHtmlHelp, EveryCallOnACompiledFileReturns) {
-  std::string chm = besideProgram("sample.chm");
+  std::string chm = helptest::programDirectory() + "sample.chm";
   ASSERT_NE(GetFileAttributesA(chm.c_str()), INVALID_FILE_ATTRIBUTES) << chm;
-  HWND owner = CreateWindowA("STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 80, 60, nullptr,
-                             nullptr, nullptr, nullptr);
-  SetActiveWindow(owner);
+  helptest::ActiveOwner owner;
   cz::test::DialogAnswerer answerer(IDCANCEL);  // should Wine ask for anything
   call("SETHELPFILE"_f, chm);
   call("SETHELPPOPUP"_f, "popups.txt");
@@ -46,7 +38,6 @@ TEST(WineHtmlHelp, EveryCallOnACompiledFileReturns) {
 
   call("FREEHTMLDLL"_f);
   EXPECT_EQ(GetModuleHandleA("hhctrl.ocx"), nullptr);
-  DestroyWindow(owner);
   call("SETHELPFILE"_f, "");
 }
 

@@ -26,19 +26,16 @@ class WinHelpFixture : public ::testing::Test {
     file = writeFile("app.hlp", "help");
     call("SETHELPFILE"_f, file);
     call("SETHELPTOPIC"_f);
-    owner = CreateWindowA("STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                          nullptr, nullptr, nullptr);
-    SetActiveWindow(owner);
   }
   void TearDown() override {
-    DestroyWindow(owner);
     call("SETHELPFILE"_f, "");
     call("SETHELPTOPIC"_f);
   }
 
   WinHelpWindow help;
   std::string file;
-  HWND owner = nullptr;
+  ActiveOwner active;
+  HWND owner = active.hwnd();
 };
 
 TEST_F(WinHelpFixture, EachFunctionSendsItsCommandForTheActiveWindow) {

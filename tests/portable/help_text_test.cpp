@@ -60,9 +60,9 @@ TEST(HelpPopupFile, TopicTextIsTheLineAfterItsHeader) {
     const char* id;
     std::optional<std::string> text;
   } cases[] = {
-      {"1", "First text"},   {"10", "Tenth text"},
+      {"1", "First text"},        {"10", "Tenth text"},
       {"2", "Second, capital"},  // ".Topic" is looked for first
-      {"3", std::nullopt},   {"4", ""},
+      {"3", std::nullopt},        {"4", ""},
       {"5", "Last, no line end"}, {"6", std::nullopt},
       {"", std::nullopt},
   };
@@ -73,9 +73,9 @@ TEST(HelpPopupFile, TopicTextIsTheLineAfterItsHeader) {
 TEST(HelpPopupFile, BadFilesHaveNoTopic) {
   const char* files[] = {
       "",
-      ".Topic 1",                  // no CR LF after the header
-      ".Topic 1\n unix lines\n",   // LF alone ends no header
-      ".Topic 1\r",                // cut inside the line end
+      ".Topic 1",                 // no CR LF after the header
+      ".Topic 1\n unix lines\n",  // LF alone ends no header
+      ".Topic 1\r",               // cut inside the line end
       "\r\n\r\n\r\n",
       ".Topic 12\r\nother topic\r\n",
   };
