@@ -3,6 +3,7 @@
 // window; WM_HELP, re-entry, errors, and F1 inside a tracked menu.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -237,6 +238,54 @@ TEST_F(ContextHelpFixture, F1InATrackedMenuAsksTheSelectedItemAndOutsideIsLeftAl
   pumpUntil([&] { return messages.count(WM_KEYUP) > 0; }, 1000);
   EXPECT_GT(messages.count(WM_KEYDOWN), 0);
   EXPECT_EQ(messages.count(2061), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A window of its own class that counts the UM_HELPF1 it receives.
+std::atomic<int> helpF1Count{0};
+LRESULT CALLBACK countingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+  if (msg == 2061) ++helpF1Count;
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ContextHelpFixture, F1HookServesOnlyTheThreadThatSetTheHelpFile) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = countingProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "CzHelpOtherThread";
+  RegisterClassA(&wc);
+  helpF1Count = 0;
+  std::atomic<bool> tracked{false};
+  std::thread other([&] {
+    HWND hwnd = CreateWindowA("CzHelpOtherThread", "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50,
+                              50, 200, 150, nullptr, nullptr, wc.hInstance, nullptr);
+    SetForegroundWindow(hwnd);
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, 1, "&Item");
+    TrackPopupMenu(popup, TPM_RETURNCMD, 60, 60, 0, hwnd, nullptr);
+    pumpUntil([] { return helpF1Count > 0; }, 500);
+    DestroyMenu(popup);
+    DestroyWindow(hwnd);
+  });
+  std::thread keys([&] {
+    for (int i = 0; i < 200 && !popupVisible(); ++i) Sleep(10);
+    tracked = popupVisible();
+    Sleep(50);
+    press(VK_DOWN);
+    Sleep(50);
+    press(VK_F1);
+    Sleep(200);
+    press(VK_ESCAPE);
+    for (int i = 0; i < 100 && popupVisible(); ++i) Sleep(20);
+    if (popupVisible()) EndMenu();
+  });
+  keys.join();
+  other.join();
+  EXPECT_TRUE(tracked);
+  EXPECT_EQ(helpF1Count, 0);
 }
 
 }  // namespace
