@@ -55,20 +55,12 @@ Item menuItem(Item helpId) {
 
 class ContextHelpFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    file = writeFile("climb.chm", "ITSF");
-    call("SETHELPFILE"_f, file);
-    call("SETHELPTOPIC"_f);
-  }
-  void TearDown() override {
-    call("SETHELPFILE"_f, "");
-    call("SETHELPTOPIC"_f);
-  }
   std::string topic(int id) const { return file + "\t15\t" + std::to_string(id); }
   std::string index() const { return file + "\t0\t"; }  // the empty topic set
 
   HtmlHelpLog log;
-  std::string file;
+  HelpFileInUse help{"climb.chm", "ITSF"};
+  const std::string& file = help.path();
 };
 
 TEST_F(ContextHelpFixture, ClimbStopsAtTheFirstHelpId) {
@@ -171,8 +163,7 @@ TEST_F(ContextHelpFixture, HelpMessageShowsTheChildsHelpOnly) {
 
 TEST(ContextHelpReentry, HelpAskedWhileHelpAnswersDoesNothing) {
   WinHelpWindow help;
-  std::string file = writeFile("reentry.hlp", "help");
-  call("SETHELPFILE"_f, file);
+  HelpFileInUse helpFile("reentry.hlp", "help");
   Item wnd = newWindow(TWindowClass(), 51);
   int nested = 0;
   help.whileAnswering = [&] {
@@ -183,7 +174,6 @@ TEST(ContextHelpReentry, HelpAskedWhileHelpAnswersDoesNothing) {
   ASSERT_EQ(help.requests().size(), 1u);
   EXPECT_EQ(help.requests()[0].command, 1u);
   EXPECT_EQ(help.requests()[0].data, 51);
-  call("SETHELPFILE"_f, "");
 }
 
 bool popupVisible() {

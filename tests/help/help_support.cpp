@@ -5,6 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "corvane/runtime.h"
+
+using namespace cz;
+
 namespace helptest {
 namespace {
 
@@ -92,6 +96,18 @@ ActiveOwner::ActiveOwner()
 }
 
 ActiveOwner::~ActiveOwner() { DestroyWindow(hwnd_); }
+
+HelpFileInUse::HelpFileInUse(const std::string& name, const std::string& bytes)
+    : path_(writeFile(name, bytes)) {
+  call("SETHELPFILE"_f, path_);
+  call("SETHELPTOPIC"_f);
+}
+
+HelpFileInUse::~HelpFileInUse() {
+  call("SETHELPFILE"_f, "");
+  call("SETHELPTOPIC"_f);
+  call("SETHELPPOPUP"_f, "");
+}
 
 std::string programDirectory() {
   char exe[MAX_PATH];

@@ -70,6 +70,20 @@ class ActiveOwner {
   HWND hwnd_;
 };
 
+// While it lives, a file of these bytes in the temporary directory is the
+// help file, with no topic set; then no help file, topic or popup file is.
+class HelpFileInUse {
+ public:
+  HelpFileInUse(const std::string& name, const std::string& bytes);
+  ~HelpFileInUse();
+  HelpFileInUse(const HelpFileInUse&) = delete;
+  HelpFileInUse& operator=(const HelpFileInUse&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // The test program's directory, with its final backslash.
 std::string programDirectory();
 

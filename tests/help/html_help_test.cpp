@@ -19,24 +19,14 @@ namespace {
 
 class HtmlHelpFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    file = writeFile("book.chm", "ITSF");
-    call("SETHELPFILE"_f, file);
-    call("SETHELPTOPIC"_f);
-    call("SETHELPPOPUP"_f, "");
-  }
-  void TearDown() override {
-    call("SETHELPFILE"_f, "");
-    call("SETHELPTOPIC"_f);
-    call("SETHELPPOPUP"_f, "");
-  }
   // A line as the recorder writes it, without the caller.
   std::string line(const std::string& f, int command, const std::string& data) const {
     return f + "\t" + std::to_string(command) + "\t" + data;
   }
 
   HtmlHelpLog log;
-  std::string file;
+  HelpFileInUse help{"book.chm", "ITSF"};
+  const std::string& file = help.path();
   ActiveOwner active;
   HWND owner = active.hwnd();
 };

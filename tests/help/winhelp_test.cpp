@@ -22,18 +22,9 @@ std::string key(const std::string& text) { return text + std::string(1, '\0'); }
 
 class WinHelpFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    file = writeFile("app.hlp", "help");
-    call("SETHELPFILE"_f, file);
-    call("SETHELPTOPIC"_f);
-  }
-  void TearDown() override {
-    call("SETHELPFILE"_f, "");
-    call("SETHELPTOPIC"_f);
-  }
-
   WinHelpWindow help;
-  std::string file;
+  HelpFileInUse helpFile{"app.hlp", "help"};
+  const std::string& file = helpFile.path();
   ActiveOwner active;
   HWND owner = active.hwnd();
 };
