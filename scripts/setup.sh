@@ -13,6 +13,7 @@ packages=(
     fonts-wine fonts-liberation fonts-liberation2
     pgdbf
     python3                                        # reads the INI files the tests write
+    fp-utils                                       # chmcmd, for a compiled help file
     liblua5.4-dev                                  # the benchmarks' peer
     clang-16 libclang-rt-16-dev llvm-16            # fuzzing
 )

@@ -4,6 +4,7 @@
 #include "corvane/menu.h"
 
 #include "corvane/window.h"
+#include "context_help.h"
 #include "menu_shared.h"
 #include "object_helpers.h"
 #include "persistence.h"
@@ -307,7 +308,7 @@ Item TMenu_GetPopup(Frame& f) {
 }
 
 Item TMenu_HelpTopic(Frame& f) {
-  showHelpTopic(f.self()[M::nHelpId], f.self()[M::oWnd]);
+  showContextHelp(f.self());
   return Item();
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "corvane/acctable.h"
+#include "context_help.h"
 #include "menu_shared.h"
 #include "object_helpers.h"
 #include "persistence.h"
@@ -186,7 +187,7 @@ Item TMenuItem_SetPrompt(Frame& f) {
 }
 
 Item TMenuItem_HelpTopic(Frame& f) {
-  showHelpTopic(f.self()[I::nHelpId], f.self()[I::oMenu]);
+  showContextHelp(f.self());
   return Item();
 }
 
@@ -205,15 +206,6 @@ Item TMenuItem_Destroy(Frame& f) {
 }  // namespace
 
 namespace menus {
-
-void showHelpTopic(const Item& nHelpId, const Item& owner) {
-  if (!empty(nHelpId))
-    call("HELPTOPIC"_f, nHelpId);
-  else if (owner.isObject())
-    owner.send("HelpTopic"_m);
-  else
-    call("HELPINDEX"_f);
-}
 
 bool opensSubMenu(const Item& item) { return isKindOf(item[I::bAction], TMenuClass()); }
 

@@ -31,10 +31,6 @@ struct WindowsItem {
 };
 WindowsItem windowsItem(const Item& item);
 
-// HelpTopic of a menu or an item: the topic of its own help id, else its
-// owner's (the menu's window, the item's menu), else the help index.
-void showHelpTopic(const Item& nHelpId, const Item& owner);
-
 // An item of a resource menu keeps its id from Windows; the counter hands it
 // to no other item while it lives.
 void holdId(const Item& item);

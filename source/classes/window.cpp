@@ -129,6 +129,9 @@ CZ_CLASS(TWindow, HBObject) {
   CZ_METHOD_FN(TWindow_HandleEvent, "HandleEvent");
   CZ_METHOD_FN(TWindow_HardCopy, "HardCopy");
   CZ_METHOD_FN(TWindow_nHeight, {"nHeight", "_nHeight"});
+  CZ_METHOD_FN(TWindow_Help, "Help");
+  CZ_METHOD_FN(TWindow_HelpF1, "HelpF1");
+  CZ_METHOD_FN(TWindow_HelpTopic, "HelpTopic");
   c.method("Hide", [](const Item& self) { return call("SHOWWINDOW"_f, self[W::hWnd], SW_HIDE); });
   CZ_METHOD_FN(TWindow_HScroll, "HScroll");
   c.method("Iconize", [](const Item& self) { return call("CLOSEWINDOW"_f, self[W::hWnd]); });

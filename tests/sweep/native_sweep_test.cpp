@@ -33,6 +33,12 @@ const std::map<std::string, const char*> skipped = {
     {"WAITMESSAGE", "blocks until a message arrives"},
     {"SLEEPMS", "sleeps as long as it is asked"},
     {"RUNANDWAIT", "waits for the program it starts to end"},
+    // WinHelpA starts winhlp32, another program, whose error boxes on a random file keep the
+    // request waiting: no answerer in this process reaches them.
+    {"SPWINHELP", "hands the request to WinHelp, another program"},
+    {"SPWINHELPC", "hands the request to WinHelp, another program"},
+    {"WINHELP", "hands the request to WinHelp, another program"},
+    {"SETHELPWINPOS", "hands the request to WinHelp, another program"},
     {"TYPEKEYS", "types as a person would, a key at a time, into whatever has the focus"},
     // These call the code at an address they are given, or install it as a
     // window procedure: a random address is a jump into nowhere by design.

@@ -19,10 +19,6 @@ const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
     "FILOADIMG",
     "TICON",  // the image list's AddIcon
-    // Help files.
-    "HELPINDEX",
-    "HELPSEARCH",  // the help menu's "Search for Help on..."
-    "HELPTOPIC",
     // Printing: the file menu's "Printer Setup...", the window's own print job.
     "PRINTERSETUP",
     "PRINTBEGIN",
