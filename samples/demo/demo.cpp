@@ -1,8 +1,9 @@
 // The sample application: a main window with its own colours that paints
 // text and shapes, counts key strokes and mouse clicks through its blocks,
 // shows the time in its caption from a timer, and resets its counters on
-// Ctrl+R, with the menus of demo_menus.cpp and the graphics panel of
-// demo_graphics.cpp.  "--auto-close N" ends it after N milliseconds.
+// Ctrl+R, with the menus of demo_menus.cpp, the graphics panel of
+// demo_graphics.cpp and its position kept in its INI file
+// (demo_settings.cpp).  "--auto-close N" ends it after N milliseconds.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "corvane/window.h"
 #include "demo_graphics.h"
 #include "demo_menus.h"
+#include "demo_settings.h"
 
 using namespace cz;
 using W = TWindowData;
@@ -115,6 +117,7 @@ CZ_FUNCTION(MAIN) {
     closer.send("Activate"_m);
   }
   demo::addMenus(wnd);
+  demo::keepPosition(wnd);
 
   wnd.send("Activate"_m);
 

@@ -114,8 +114,12 @@ void addAboutToSystemMenu(const Item& wnd) {
 namespace demo {
 
 void addMenuMethods(ClassBuilder& c) {
+  // File, Open asks for a file through the common dialog and names it.
   c.method("Open", [](const Item&) {
-    return call("MSGINFO"_f, "The demo has no documents to open", "Open");
+    Item name = call("CGETFILE"_f, "Text files (*.txt)|*.txt|All files (*.*)|*.*", "Open");
+    if (name.isString() && !name.sv().empty())
+      call("MSGINFO"_f, "Chosen: " + name.str(), "Open");
+    return Item();
   });
   c.method("Print",
            [](const Item&) { return call("MSGINFO"_f, "The demo has nothing to print", "Print"); });
@@ -124,11 +128,19 @@ void addMenuMethods(ClassBuilder& c) {
 void addMenus(const Item& wnd) {
   buildBar(wnd, false);
   addAboutToSystemMenu(wnd);
-  // Edit's Copy puts the counters on the clipboard.
+  // Edit's Copy puts the counters as text and the window's drawing as a
+  // picture on the clipboard, both at once.
   wnd[W::bCopy] = block([](const Item& wnd) {
     std::string text = "Keys: " + std::to_string(wnd.send("nKeys"_m).i64()) +
                        "   Clicks: " + std::to_string(wnd.send("nClicks"_m).i64());
-    TClipBoard::New({.oWnd = wnd}).send("SetText"_m, text);
+    Item board = TClipBoard::New({.oWnd = wnd});
+    if (!board.send("Open"_m).log()) return;
+    board.send("Empty"_m);
+    call("SETCLIPBOARDDATA"_f, 1, text);
+    Item picture = call("WNDBITMAP"_f, wnd[W::hWnd]);
+    call("SETCLIPBOARDDATA"_f, 2, picture);  // the clipboard takes a copy
+    call("DELETEOBJECT"_f, picture);
+    board.send("Close"_m);
   });
   // The popup is made once and kept as the window's popup between its runs.
   wnd[W::oPopup] = buildPopup(wnd);

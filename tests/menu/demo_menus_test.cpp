@@ -139,7 +139,8 @@ TEST(DemoMenus, RealKeysWorkTheBarThePopupAndTheSystemMenu) {
   ASSERT_TRUE(choose({}, {'R'}));
   EXPECT_EQ(background(demo), kBlue);
 
-  // Edit, Copy: the window's Copy puts the counters on the clipboard.
+  // Edit, Copy: the window's Copy puts the counters and the window's picture
+  // on the clipboard.
   OpenClipboard(nullptr);
   EmptyClipboard();
   CloseClipboard();
@@ -147,6 +148,24 @@ TEST(DemoMenus, RealKeysWorkTheBarThePopupAndTheSystemMenu) {
   EXPECT_TRUE(pumpUntil([] { return clipboardText().rfind("Keys: ", 0) == 0; }, 2000))
       << clipboardText();
   EXPECT_NE(clipboardText().find("Clicks: 0"), std::string::npos) << clipboardText();
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HBITMAP picture = HBITMAP(GetClipboardData(CF_BITMAP));
+  BITMAP bm{};
+  RECT window{};
+  GetWindowRect(demo, &window);
+  EXPECT_TRUE(picture && GetObjectA(picture, sizeof bm, &bm));
+  EXPECT_EQ(bm.bmWidth, window.right - window.left);
+  CloseClipboard();
+
+  // File, Open asks for a file through the common dialog.
+  ASSERT_TRUE(choose({VK_MENU, 'F'}, {'O'}));
+  HWND open = nullptr;
+  ASSERT_TRUE(pumpUntil([&] { return (open = dialogOf(demoProcess)) != nullptr; }, 3000));
+  char title[64] = {};
+  GetWindowTextA(open, title, sizeof title);
+  EXPECT_STREQ(title, "Open");
+  PostMessageA(open, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(pumpUntil([&] { return dialogOf(demoProcess) == nullptr; }, 3000));
 
   // View's switch builds the bar in the 2007 look, and back.
   EXPECT_FALSE(bar2007(demo));
@@ -172,6 +191,36 @@ TEST(DemoMenus, RealKeysWorkTheBarThePopupAndTheSystemMenu) {
   int exitCode = -1;
   ASSERT_NE(_cwait(&exitCode, process, 0), -1);
   EXPECT_EQ(exitCode, 0);
+}
+
+// Where the demo was moved to at the end of one run, it starts the next.
+TEST(DemoSettings, TheWindowComesBackWhereItWas) {
+  const std::string ini = [] {
+    std::string app = DEMO_APP;
+    return app.substr(0, app.find_last_of("\\/") + 1) + "corvane_demo.ini";
+  }();
+  DeleteFileA(ini.c_str());
+  intptr_t process = -1;
+  HWND demo = cz::test::startProgramWindow(DEMO_APP, "TDEMOWINDOW", process);
+  ASSERT_TRUE(demo);
+  SetWindowPos(demo, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(pumpUntil(
+      [&] { return GetPrivateProfileIntA("Window", "Left", -1, ini.c_str()) == 123; }, 3000));
+  EXPECT_EQ(GetPrivateProfileIntA("Window", "Top", -1, ini.c_str()), 77);
+  PostMessageA(demo, WM_CLOSE, 0, 0);
+  int exitCode = -1;
+  ASSERT_NE(_cwait(&exitCode, process, 0), -1);
+
+  demo = cz::test::startProgramWindow(DEMO_APP, "TDEMOWINDOW", process);
+  ASSERT_TRUE(demo);
+  RECT r{};
+  GetWindowRect(demo, &r);
+  EXPECT_EQ(r.left, 123);
+  EXPECT_EQ(r.top, 77);
+  PostMessageA(demo, WM_CLOSE, 0, 0);
+  ASSERT_NE(_cwait(&exitCode, process, 0), -1);
+  EXPECT_EQ(exitCode, 0);
+  DeleteFileA(ini.c_str());
 }
 
 }  // namespace
