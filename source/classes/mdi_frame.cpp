@@ -179,19 +179,23 @@ Item TMdiFrame_End(Frame& f) {
 }
 
 // SetMenu(oMenu, [nMenuInfo]): the first menu is the frame's own; a later one
-// goes in through the client with the window list at nMenuInfo.
+// goes in through the client with the window list at nMenuInfo.  The frame
+// keeps the position of its own menu: a child's menu places its list for
+// itself, so the frame's list is where it was when its menu comes back.
 Item TMdiFrame_SetMenu(Frame& f) {
   const Item& self = f.self();
   const Item& oMenu = f[1];
-  if (isSet(f[2])) self[F::nMenuInfo] = f[2];
-  if (!isSet(self[F::oMenuStart])) {
+  const Item& start = self[F::oMenuStart];
+  bool own = !isSet(start) || start.sameAs(oMenu);
+  if (own && isSet(f[2])) self[F::nMenuInfo] = f[2];
+  if (!isSet(start)) {
     self[F::oMenuStart] = oMenu;
     return sendSuper(TMdiFrameClass(), self, "SetMenu"_m, oMenu);
   }
+  Item nMenuInfo = own || !isSet(f[2]) ? self[F::nMenuInfo] : f[2];
   self[W::oMenu] = oMenu;
   oMenu[TMenuData::oWnd] = self;
-  self[F::oWndClient].send("SetMenu"_m, oMenu,
-                           mdi::windowMenuPosition(oMenu, self[F::nMenuInfo]));
+  self[F::oWndClient].send("SetMenu"_m, oMenu, mdi::windowMenuPosition(oMenu, nMenuInfo));
   return Item();
 }
 
