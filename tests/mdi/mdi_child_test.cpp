@@ -157,12 +157,28 @@ TEST(MdiChild, TheFramesMenuComesBackWhenAChildWithAMenuLeaves) {
   EXPECT_EQ(GetMenu(hFrame), hmenuOf(docMenu));
 
   // Closing the active child that shows its menu: the frame keeps a bar.
+  // The bar goes straight from one menu to the other: the client area never
+  // changes size on the way.
   HMENU ended = hmenuOf(docMenu);
-  EXPECT_TRUE(withMenu.send("End"_m).log());
-  pumpPending();
+  {
+    cz::test::MessageRecorder frameMessages(hFrame);
+    EXPECT_TRUE(withMenu.send("End"_m).log());
+    pumpPending();
+    EXPECT_EQ(frameMessages.count(WM_SIZE), 0);
+  }
   EXPECT_EQ(GetMenu(hFrame), hmenuOf(own));
   EXPECT_FALSE(IsMenu(ended));
   EXPECT_TRUE(menuHolds(GetSubMenu(hmenuOf(own), 1), "&1 plain"));
+
+  // The last child, with its menu on the bar.
+  plain.send("End"_m);
+  Item last = newChild(frame, "last", barWith({"&Window", "&More"}), 1);
+  ASSERT_EQ(frame[F::oWndClient][C::aWnd].len(), 1u);
+  ASSERT_EQ(GetMenu(hFrame), hmenuOf(last[W::oMenu]));
+  last.send("End"_m);
+  pumpPending();
+  EXPECT_EQ(GetMenu(hFrame), hmenuOf(own));
+  EXPECT_TRUE(frame[W::oMenu].sameAs(own));
 
   // A child that keeps its menu leaves it alive.
   Item kept = barWith({"&Window"});
