@@ -190,6 +190,32 @@ TEST(MdiChild, TheFramesMenuComesBackWhenAChildWithAMenuLeaves) {
   EXPECT_EQ(GetMenu(hFrame), hmenuOf(own));
 }
 
+TEST(MdiChild, AnItemOfTheChildsMenuRunsOnce) {
+  Item runs = Item::array();
+  auto counting = [&](const char* name) {
+    return block(with(runs, Item(name)), [](Item& runs, Item& name) { runs.push(name); });
+  };
+  call("MENUBEGIN"_f);
+  call("MENUADDITEM"_f, "&Document");
+  call("MENUBEGIN"_f);
+  Item docItem = call("MENUADDITEM"_f, "&Count", none, none, none, counting("doc"));
+  call("MENUEND"_f);
+  call("MENUADDITEM"_f, "&Window");
+  call("MENUBEGIN"_f);
+  call("MENUADDITEM"_f, "x");
+  call("MENUEND"_f);
+  Item docMenu = call("MENUEND"_f);
+
+  Item frame = newFrame();
+  HWND hFrame = probe::hwndOf(frame);
+  Item child = newChild(frame, "doc", docMenu, 2);
+  ASSERT_EQ(GetMenu(hFrame), hmenuOf(docMenu));
+  SendMessageA(hFrame, WM_COMMAND, WPARAM(docItem[TMenuItemData::nId].nl()), 0);
+  pumpPending();
+  ASSERT_EQ(runs.len(), 1u);
+  EXPECT_EQ(runs[1].str(), "doc");
+}
+
 TEST(MdiChild, CenterPlacesInsideTheClient) {
   Item frame = newFrame();
   Item child = newChild(frame);
