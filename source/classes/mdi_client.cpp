@@ -80,7 +80,9 @@ CZ_CLASS(TMdiClient, TWindow) {
   });
   c.virtual_("ReSize");
   c.method("lCloseAll", TMdiClient_lCloseAll);
-  c.method("IconizeAll", [](const Item& self) { return call("ASEND"_f, self[C::aWnd], "Iconize"); });
+  // CloseWindow leaves child windows as they are: the children are minimised.
+  c.method("IconizeAll",
+           [](const Item& self) { return call("ASEND"_f, self[C::aWnd], "Minimize"); });
   c.method("Select", [](const Item& self, const Item& n) {
     const Item& children = self[C::aWnd];
     std::int64_t i = n.i64();

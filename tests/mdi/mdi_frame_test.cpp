@@ -159,6 +159,63 @@ TEST(MdiFrame, WindowMenuEnablesWithTheNumberOfChildren) {
   EXPECT_EQ(frame[F::oWndClient][C::aWnd].len(), 1u);
 }
 
+TEST(MdiFrame, WindowMenuArrangesSwitchesAndClosesTheChildren) {
+  Item frame = newFrame();
+  HWND hFrame = probe::hwndOf(frame);
+  HMENU windows = GetSubMenu(GetMenu(hFrame), 1);
+  Item children = frame[F::oWndClient][C::aWnd];
+  for (int i = 0; i < 3; ++i) newChild(frame);
+  auto choose = [&](int pos) {
+    SendMessageA(hFrame, WM_INITMENUPOPUP, WPARAM(windows), 1);
+    SendMessageA(hFrame, WM_COMMAND, GetMenuItemID(windows, pos), 0);
+    pumpPending();
+  };
+  auto rectOf = [&](std::size_t n) {
+    RECT r{};
+    GetWindowRect(probe::hwndOf(children[n]), &r);
+    return r;
+  };
+
+  // Whether no two children share columns (or rows).
+  auto apart = [&](bool columns) {
+    for (std::size_t m = 1; m <= 3; ++m)
+      for (std::size_t n = m + 1; n <= 3; ++n) {
+        RECT p = rectOf(m), q = rectOf(n);
+        bool overlap = columns ? p.left < q.right - 1 && q.left < p.right - 1
+                               : p.top < q.bottom - 1 && q.top < p.bottom - 1;
+        if (overlap) return false;
+      }
+    return true;
+  };
+  choose(0);  // Tile Vertical: side by side
+  EXPECT_TRUE(apart(true));
+  choose(1);  // Tile Horizontal: one above the other
+  EXPECT_TRUE(apart(false));
+  choose(2);  // Cascade: each a step down and right of the one behind it
+  RECT a = rectOf(1), b = rectOf(2);
+  EXPECT_NE(a.left, b.left);
+  EXPECT_NE(a.top, b.top);
+  EXPECT_EQ(a.right - a.left, b.right - b.left);
+
+  HWND before = activeChild(frame);
+  choose(3);  // Next Window
+  EXPECT_NE(activeChild(frame), before);
+  EXPECT_TRUE(frame[F::oWndClient].send("GetActive"_m).sameAs(frame[F::oWndActive]));
+
+  choose(6);  // Iconize All
+  for (std::size_t n = 1; n <= 3; ++n) EXPECT_TRUE(IsIconic(probe::hwndOf(children[n]))) << n;
+  choose(5);  // Arrange Icons: along the bottom of the client
+  RECT inner{};
+  GetClientRect(clientOf(frame), &inner);
+  RECT icon = rectOf(1);
+  MapWindowPoints(nullptr, clientOf(frame), reinterpret_cast<POINT*>(&icon), 2);
+  EXPECT_GE(icon.bottom, inner.bottom - 2);
+
+  choose(7);  // Close All
+  EXPECT_EQ(children.len(), 0u);
+  EXPECT_TRUE(IsWindow(hFrame));
+}
+
 TEST(MdiFrame, DefaultTitlesCountTheOpenChildren) {
   Item frame = newFrame();
   Item one = newChild(frame), two = newChild(frame);
