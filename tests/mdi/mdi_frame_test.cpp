@@ -22,6 +22,16 @@ CZ_CLASS(TCzTopBar, TWindow) {
   c.method("Adjust", [](const Item&) { return Item(); });
 }
 
+// A message bar that records the texts it is given.
+CZ_DATA(TCzMsgBarProbe, HBObject, aTexts);
+CZ_CLASS(TCzMsgBarProbe, HBObject) {
+  c.init(TCzMsgBarProbeData::aTexts, Item::array());
+  c.method("SetMsg", [](const Item& self, const Item& cText) {
+    self[TCzMsgBarProbeData::aTexts].push(cText);
+  });
+  c.method("hWnd", [](const Item&) { return Item(0); });
+}
+
 namespace {
 
 struct MenuInfoCase {
@@ -214,6 +224,16 @@ TEST(MdiFrame, WindowMenuArrangesSwitchesAndClosesTheChildren) {
   choose(7);  // Close All
   EXPECT_EQ(children.len(), 0u);
   EXPECT_TRUE(IsWindow(hFrame));
+}
+
+TEST(MdiFrame, TheMouseOverTheClientPutsTheDefaultMessageBack) {
+  Item frame = newFrame();
+  Item bar = TCzMsgBarProbeClass().instance();
+  frame[W::oMsgBar] = bar;
+  SendMessageA(clientOf(frame), WM_MOUSEMOVE, 0, MAKELPARAM(300, 200));
+  Item texts = bar[TCzMsgBarProbeData::aTexts];
+  ASSERT_GE(texts.len(), 1u);
+  EXPECT_TRUE(texts[1].isNil());
 }
 
 TEST(MdiFrame, DefaultTitlesCountTheOpenChildren) {
