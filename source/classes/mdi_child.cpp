@@ -223,8 +223,11 @@ Item TMdiChild_Activate(Frame& f) {
   return Item();
 }
 
+// A child closed already stays closed: nothing is asked or run again.
 Item TMdiChild_End(Frame& f) {
   const Item& self = f.self();
+  const Item& client = clientOf(self);
+  if (!client.isObject() || !mdi::positionOf(client[TMdiClientData::aWnd], self)) return true;
   if (!self.send("lValid"_m).log()) return false;
   if (!self[D::lKeepMenu].log() && self[W::oMenu].isObject()) {
     giveBackFrameMenu(self);

@@ -154,9 +154,7 @@ Item TMdiClient_ChildClose(Frame& f) {
   const Item& self = f.self();
   const Item& oChild = f[1];
   const Item& children = self[C::aWnd];
-  std::size_t at = 0;
-  for (std::size_t i = 1; i <= children.len() && !at; ++i)
-    if (children[i].sameAs(oChild)) at = i;
+  std::size_t at = mdi::positionOf(children, oChild);
   if (!at) return Item();
   withChild(self, WM_MDIDESTROY, oChild);
   children.erase(at);

@@ -25,6 +25,13 @@ inline void setCoordinates(const Item& self, const Frame& f, bool lPixel) {
   }
 }
 
+// The 1-based position of the object itself in the array; 0 when absent.
+inline std::size_t positionOf(const Item& array, const Item& obj) {
+  for (std::size_t i = 1, n = array.isArray() ? array.len() : 0; i <= n; ++i)
+    if (array[i].sameAs(obj)) return i;
+  return 0;
+}
+
 inline std::size_t topItemCount(const Item& oMenu) {
   const Item& items = oMenu[TMenuData::aMenuItems];
   return items.isArray() ? items.len() : 0;

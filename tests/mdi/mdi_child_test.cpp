@@ -296,12 +296,16 @@ TEST(MdiChild, ZeroAndStaleHandlesAnswerNothing) {
   Item stranger = TMdiChildClass().instance();  // never made
   stranger[W::hWnd] = 0;
   client.send("ChildClose"_m, stranger);
+  EXPECT_TRUE(stranger.send("End"_m).log());  // nothing to close
   EXPECT_EQ(client[C::aWnd].len(), 1u);
   EXPECT_EQ(activeChild(frame), probe::hwndOf(child));
 
   // A child closed twice is closed once.
+  Item ends = Item::array();
+  child[D::bPostEnd] = block(with(ends), [](Item& ends) { ends.push(1); });
   EXPECT_TRUE(child.send("End"_m).log());
   EXPECT_TRUE(child.send("End"_m).log());
+  EXPECT_EQ(ends.len(), 1u);
   EXPECT_EQ(client[C::aWnd].len(), 0u);
   EXPECT_TRUE(client.send("GetActive"_m).isNil());
 
@@ -317,6 +321,7 @@ TEST(MdiChild, NewWithoutAFrameIsAClearError) {
   ASSERT_EQ(errors.count(), 1u);
   EXPECT_NE(errors.error(1).send("Description"_m).str().find("MDI frame"), std::string::npos);
   EXPECT_EQ(errors.error(1).send("Operation"_m).str(), "TMDICHILD:NEW");
+  EXPECT_TRUE(child.isNil());  // the error block's answer
 }
 
 }  // namespace
