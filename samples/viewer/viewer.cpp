@@ -4,6 +4,7 @@
 // milliseconds.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,8 @@
 // TMdiFrame: the main window of an MDI program.  It holds the MDI client,
 // hands the edit verbs to the active child, places the client between its
 // bars and switches the menu bar between its own menu and the children's.
+#include <algorithm>
+
 #include "corvane/messages.h"
 #include "mdi_shared.h"
 
