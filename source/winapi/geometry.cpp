@@ -81,16 +81,27 @@ Item convertPoint(Frame& f) {
 CZ_FUNCTION(CLIENTTOSCREEN) { return convertPoint<ClientToScreen>(f); }
 CZ_FUNCTION(SCREENTOCLIENT) { return convertPoint<ScreenToClient>(f); }
 
-// Centres on hRef's window rectangle, or on the desktop; in screen
-// coordinates even for a child window.
+// Centres on hRef's window rectangle, or on the desktop.  A child window is
+// centred inside its parent's client area (or on hRef when that is another
+// window) and placed in the parent's client coordinates.
 CZ_NATIVE_ENTERS_WINDOWS(WNDCENTER) {
   HWND hWnd = handle(f[1]);
   HWND ref = handle(f[2]);
-  if (!ref || !IsWindow(ref)) ref = GetDesktopWindow();
-  RECT me = windowRect(hWnd), on = windowRect(ref);
+  HWND parent = (GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) ? GetParent(hWnd) : nullptr;
+  RECT on{};
+  if (parent && (!ref || ref == parent || !IsWindow(ref))) {
+    GetClientRect(parent, &on);
+    MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&on), 2);
+  } else {
+    if (!ref || !IsWindow(ref)) ref = GetDesktopWindow();
+    on = windowRect(ref);
+  }
+  RECT me = windowRect(hWnd);
   int w = me.right - me.left, h = me.bottom - me.top;
   int W = on.right - on.left, H = on.bottom - on.top;
-  MoveWindow(hWnd, on.left + W / 2 - w / 2, on.top + H / 2 - h / 2, w, h, TRUE);
+  POINT at{on.left + W / 2 - w / 2, on.top + H / 2 - h / 2};
+  if (parent) ScreenToClient(parent, &at);
+  MoveWindow(hWnd, at.x, at.y, w, h, TRUE);
   return Item();
 }
 
