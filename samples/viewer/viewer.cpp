@@ -57,17 +57,10 @@ void openDocument(const Item& frame, const std::string& path) {
   doc.send("SetFocus"_m);
 }
 
-// The File menu's Open...: the system's file dialog.
+// The File menu's Open...: a text file chosen in the file dialog.
 void askAndOpen(const Item& frame) {
-  char path[MAX_PATH] = {};
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = reinterpret_cast<HWND>(static_cast<uintptr_t>(frame[W::hWnd].nl()));
-  ofn.lpstrFilter = "Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
-  ofn.lpstrFile = path;
-  ofn.nMaxFile = sizeof path;
-  ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-  if (GetOpenFileNameA(&ofn)) openDocument(frame, path);
+  Item path = call("CGETFILE"_f, "Text files (*.txt)|*.txt|All files (*.*)|*.*", "Open");
+  if (path.isString() && !path.sv().empty()) openDocument(frame, path.str());
 }
 
 // File (Open..., Exit), the window menu and the help menu.
