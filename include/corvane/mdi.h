@@ -31,6 +31,9 @@ struct TMdiChildNew {
 // opens a document window in the last frame made.
 struct TMdiFrame {
   static Item New(const TMdiFrameNew& args = {}, const Class& cls = TMdiFrameClass());
+  // The last frame made (GETWNDFRAME); code that makes a frame for a moment
+  // gives the previous one back through it.
+  static Item& Last();
 };
 
 struct TMdiChild {

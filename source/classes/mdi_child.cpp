@@ -82,16 +82,14 @@ CZ_CLASS(TMdiChild, TWindow) {
     if (frame.isObject()) frame[TMdiFrameData::oWndActive] = self;
     return answer;
   });
-  c.method("HandleEvent",
-           [](const Item& self, const Item& nMsg, const Item& nWParam, const Item& nLParam) {
-             if (nMsg.nl() == WM_MDIACTIVATE)
-               return self.send("MdiActivate"_m, sameHandle(self[W::hWnd], nLParam), nLParam,
-                                nWParam);
-             return sendSuper(TMdiChildClass(), self, "HandleEvent"_m, nMsg, nWParam, nLParam);
-           });
+  c.method("HandleEvent", [](const Item& self, const Item& nMsg, const Item& nWParam,
+                             const Item& nLParam) {
+    if (nMsg.nl() == WM_MDIACTIVATE)
+      return self.send("MdiActivate"_m, sameHandle(self[W::hWnd], nLParam), nLParam, nWParam);
+    return sendSuper(TMdiChildClass(), self, "HandleEvent"_m, nMsg, nWParam, nLParam);
+  });
   c.method("Next", [](const Item& self) { return clientOf(self).send("ChildNext"_m, self); });
-  c.method("Prev",
-           [](const Item& self) { return clientOf(self).send("ChildNext"_m, self, true); });
+  c.method("Prev", [](const Item& self) { return clientOf(self).send("ChildNext"_m, self, true); });
   c.method("KeyDown", TMdiChild_KeyDown);
   c.method("KeyChar", [](const Item& self, const Item& nKey, const Item& nFlags) {
     if (nKey.nl() == VK_ESCAPE) {
@@ -133,18 +131,14 @@ Item TMdiChild_New(Frame& f) {
   const Item& self = f.self();
   Item frame = isSet(f[8]) ? f[8] : call("GETWNDFRAME"_f);
   if (!frame.isObject() || !isKindOf(frame, TMdiFrameClass())) {
-    ErrorInfo e;
-    e.genCode = EG_ARG;
-    e.subSystem = "Corvane";
-    e.operation = "TMDICHILD:NEW";
-    e.description = "An MDI child needs an MDI frame";
-    return raiseSubstitute(std::move(e));
+    return libraryError(EG_ARG, "TMDICHILD:NEW", "An MDI child needs an MDI frame");
   }
   Item client = frame[TMdiFrameData::oWndClient];
   const Item &oMenu = f[7], &oIcon = f[9], &oBrush = f[14], &nMenuInfo = f[23];
   bool lVScroll = f[10].log(), lHScroll = f[16].log();
-  Item cTitle = isSet(f[5]) ? f[5]
-                            : Item("MDI Child " + std::to_string(client[TMdiClientData::aWnd].len() + 1));
+  Item cTitle = isSet(f[5])
+                    ? f[5]
+                    : Item("MDI Child " + std::to_string(client[TMdiClientData::aWnd].len() + 1));
   Item nClrFore = orDefault(f[11], client[W::nClrText]);
   Item nClrBack = orDefault(f[12], client[W::nClrPane]);
   Item nStyle = orDefault(f[6], 0);
@@ -192,8 +186,7 @@ Item TMdiChild_New(Frame& f) {
   client.send("Add"_m, self);
   call("SETWNDDEFAULT"_f, self);
   frame[TMdiFrameData::oWndActive] = self;
-  if (oIcon.isObject())
-    call("SENDMESSAGE"_f, self[W::hWnd], WM_SETICON, 0, oIcon.send("hIcon"_m));
+  if (oIcon.isObject()) call("SENDMESSAGE"_f, self[W::hWnd], WM_SETICON, 0, oIcon.send("hIcon"_m));
   call("SENDMESSAGE"_f, self[W::hWnd], WM_NCACTIVATE, 1, 0);
   return self;
 }

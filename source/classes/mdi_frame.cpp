@@ -12,11 +12,6 @@ using F = TMdiFrameData;
 
 namespace {
 
-// The last frame made (GETWNDFRAME).
-Item& lastFrame() {
-  static Item frame;
-  return frame;
-}
 
 // Sends the running message, with its arguments, to the frame's client.
 Item toClient(Frame& f, Site msg) {
@@ -140,7 +135,7 @@ Item TMdiFrame_New(Frame& f) {
 
   self.send("SetMenu"_m, oMenu, nMenuInfo);
   if (!isSet(self[W::oFont])) self.send("GetFont"_m);
-  lastFrame() = self;
+  TMdiFrame::Last() = self;
   call("SETWNDDEFAULT"_f, self);
   return self;
 }
@@ -201,6 +196,11 @@ Item TMdiFrame_SetMenu(Frame& f) {
   return Item();
 }
 
+Item& TMdiFrame::Last() {
+  static Item frame;
+  return frame;
+}
+
 Item TMdiFrame::New(const TMdiFrameNew& a, const Class& cls) {
   return cls.instance().send("New"_m, a.nTop, a.nLeft, a.nBottom, a.nRight, a.cTitle, a.nStyle,
                              a.oMenu, a.oBrush, a.oIcon, a.nClrFore, a.nClrBack, a.lVScroll,
@@ -209,4 +209,4 @@ Item TMdiFrame::New(const TMdiFrameNew& a, const Class& cls) {
 
 }  // namespace cz
 
-CZ_FUNCTION(GETWNDFRAME) { return lastFrame(); }
+CZ_FUNCTION(GETWNDFRAME) { return TMdiFrame::Last(); }

@@ -54,12 +54,7 @@ void abandonBuild() {
 
 Item builderError(const char* operation, const char* description) {
   abandonBuild();
-  ErrorInfo e;
-  e.genCode = EG_ARG;
-  e.subSystem = "Corvane";
-  e.operation = operation;
-  e.description = description;
-  return raiseSubstitute(std::move(e));
+  return libraryError(EG_ARG, operation, description);
 }
 
 bool stillRunning(const Opener& opener) {

@@ -44,12 +44,7 @@ Item takeId(const Item& item) {
     counter = following(id);
     return id;
   }
-  ErrorInfo e;
-  e.genCode = EG_LIMIT;
-  e.subSystem = "Corvane";
-  e.operation = "TMenuItem:New";
-  e.description = "No free menu item id";
-  return raiseSubstitute(std::move(e));
+  return libraryError(EG_LIMIT, "TMenuItem:New", "No free menu item id");
 }
 
 void releaseId(const Item& item) {
@@ -282,7 +277,8 @@ CZ_CLASS(TMenuItem, HBObject) {
   });
   c.method("Destroy", TMenuItem_Destroy);
   c.method("Save", [](const Item& self) { return persist::save(self); });
-  c.method("Load", [](const Item& self, const Item& cImage) { return persist::load(self, cImage); });
+  c.method("Load",
+           [](const Item& self, const Item& cImage) { return persist::load(self, cImage); });
   c.virtual_("Refresh");
 }
 

@@ -43,4 +43,17 @@ inline void eraseSame(const Item& array, const Item& obj) {
     if (array[i].sameAs(obj)) return array.erase(i);
 }
 
+// Raises one of the library's own errors (subsystem "Corvane"); the error
+// block's answer is the result.
+inline Item libraryError(int genCode, std::string operation, std::string description,
+                         Item args = Item()) {
+  ErrorInfo e;
+  e.genCode = genCode;
+  e.subSystem = "Corvane";
+  e.operation = std::move(operation);
+  e.description = std::move(description);
+  e.args = std::move(args);
+  return raiseSubstitute(std::move(e));
+}
+
 }  // namespace cz

@@ -13,6 +13,8 @@
 #include "corvane/brush.h"
 #include "corvane/dates.h"
 #include "corvane/font.h"
+#include "corvane/mdi.h"
+#include "corvane/messages.h"
 #include "corvane/menu.h"
 #include "corvane/settings.h"
 #include "corvane/window.h"
@@ -33,12 +35,7 @@ struct Refused {
 };
 
 Item raiseRefusal(const char* operation, const std::string& description) {
-  ErrorInfo e;
-  e.genCode = EG_CORRUPTION;
-  e.subSystem = "Corvane";
-  e.operation = operation;
-  e.description = description;
-  return raiseSubstitute(std::move(e));
+  return libraryError(EG_CORRUPTION, operation, description);
 }
 
 // How deep the values being written lie in each other, across the Save and
@@ -91,8 +88,8 @@ Item classList(const Class& cls, const char* name) {
 // The persistable classes of the library; an object record may name these
 // and classes derived from them only.
 const Class* const* persistableClasses() {
-  static const Class* const classes[] = {&TWindowClass(), &TFontClass(), &TBrushClass(),
-                                         &TMenuClass(), &TMenuItemClass(), nullptr};
+  static const Class* const classes[] = {&TWindowClass(), &TFontClass(),     &TBrushClass(),
+                                         &TMenuClass(),   &TMenuItemClass(), nullptr};
   return classes;
 }
 
@@ -218,25 +215,35 @@ std::string eventMethod(const Item& value) {
 // ---------------------------------------------------------------------------
 // The comparison object: a new object of the same class, made and ended so
 // that nothing of it is left to see.  A window made for the purpose is
-// hidden, destroyed at once, and the default parent, the active window and
-// the focus it took are given back.
+// hidden, destroyed at once (a document window closed by its frame's client),
+// and the default parent, the last frame, the frame's active document, the
+// active window and the focus it took are given back.
 
 class ComparisonObject {
  public:
   explicit ComparisonObject(const Class& cls) {
     defaultParent_ = call("GETWNDDEFAULT"_f);
+    frame_ = TMdiFrame::Last();
+    activeDocument_ = activeDocument();
     activeWindow_ = call("GETACTIVEWINDOW"_f);
     focus_ = call("GETFOCUS"_f);
     object_ = cls.instance().send("New"_m);
-    if (isWindow(object_) && hasHandle(object_[W::hWnd]))
-      call("SHOWWINDOW"_f, object_[W::hWnd], 0);
+    if (isWindow(object_) && hasHandle(object_[W::hWnd])) call("SHOWWINDOW"_f, object_[W::hWnd], 0);
     call("SETWNDDEFAULT"_f, defaultParent_);
   }
   ~ComparisonObject() {
     try {
+      if (isKindOf(object_, TMdiChildClass())) {
+        object_.send("End"_m);
+      } else if (isWindow(object_) && hasHandle(object_[W::hWnd])) {
+        call("DESTROYWINDOW"_f, object_[W::hWnd]);
+      }
       if (isWindow(object_)) {
-        if (hasHandle(object_[W::hWnd])) call("DESTROYWINDOW"_f, object_[W::hWnd]);
         call("SETWNDDEFAULT"_f, defaultParent_);
+        TMdiFrame::Last() = frame_;
+        if (call("ISWINDOW"_f, activeDocument_).log() &&
+            !sameHandleNilAsNull(activeDocument(), activeDocument_))
+          call("SENDMESSAGE"_f, clientHandle(), WM_MDIACTIVATE, activeDocument_, 0);
         if (!sameHandleNilAsNull(call("GETACTIVEWINDOW"_f), activeWindow_) &&
             call("ISWINDOW"_f, activeWindow_).log())
           call("SETACTIVEWINDOW"_f, activeWindow_);
@@ -251,13 +258,23 @@ class ComparisonObject {
   const Item& operator*() const { return object_; }
 
  private:
-  Item object_, defaultParent_, activeWindow_, focus_;
+  // The document windows' client of the last frame, and its active child.
+  Item clientHandle() const {
+    if (!frame_.isObject()) return Item(0);
+    const Item& client = frame_[TMdiFrameData::oWndClient];
+    return client.isObject() ? client[W::hWnd] : Item(0);
+  }
+  Item activeDocument() const {
+    Item client = clientHandle();
+    return hasHandle(client) ? call("SENDMESSAGE"_f, client, WM_MDIGETACTIVE, 0, 0) : Item(0);
+  }
+
+  Item object_, defaultParent_, frame_, activeDocument_, activeWindow_, focus_;
 };
 
 // The properties of self that differ from the comparison object, in the
 // order of aProperties, each with its value.
-std::vector<std::pair<std::string, Item>> changedProperties(const Item& self,
-                                                            const Item& fresh) {
+std::vector<std::pair<std::string, Item>> changedProperties(const Item& self, const Item& fresh) {
   std::vector<std::pair<std::string, Item>> changed;
   const Item names = classList(*self.classOf(), "aProperties");
   for (std::size_t i = 1; i <= names.len(); ++i) {
@@ -334,15 +351,14 @@ void checkEntries(const Class& cls, const std::vector<Entry>& entries) {
   const Item properties = classList(cls, "aProperties");
   for (const Entry& e : entries) {
     std::string name = memberName(kind, e.name);
-    std::string where = "member \"" + e.name + "\" of " + cls.name() + " at offset " +
-                        std::to_string(e.offset);
+    std::string where =
+        "member \"" + e.name + "\" of " + cls.name() + " at offset " + std::to_string(e.offset);
     if (isEventName(cls, name)) {
       if (e.value.type != 'C' || !records::isIdentifier(e.value.text))
         throw Refused{where + ": an event names no method"};
       continue;
     }
-    if (!listed(properties, name, false))
-      throw Refused{where + ": not a stored property"};
+    if (!listed(properties, name, false)) throw Refused{where + ": not a stored property"};
     checkValue(e.value, where);
     const Class* required = requiredClass(kind, name);
     if (required && e.value.type == 'O' &&
@@ -556,9 +572,7 @@ std::string eventLine(const Item& row, const std::string& method, std::int64_t i
 }
 
 // The second blank-separated word of a text.
-std::string secondWord(const std::string& text) {
-  return call("STRTOKEN"_f, text, 2).str();
-}
+std::string secondWord(const std::string& text) { return call("STRTOKEN"_f, text, 2).str(); }
 
 }  // namespace
 
@@ -617,8 +631,8 @@ Item scriptOf(const Item& self, const Item& nIndent, const Item& cName) {
                : member(self, "cVarName").str();
   }
   std::string text = spaces(indent) + "OBJECT " + (indent > 0 ? "::" : "") + name + " AS " +
-                     (indent > 0 ? nestedClassName(self.className()) : topClassName(self)) +
-                     kCrLf + kCrLf;
+                     (indent > 0 ? nestedClassName(self.className()) : topClassName(self)) + kCrLf +
+                     kCrLf;
   {
     ComparisonObject fresh(*self.classOf());
     for (auto& [property, value] : changedProperties(self, *fresh))
@@ -628,9 +642,8 @@ Item scriptOf(const Item& self, const Item& nIndent, const Item& cName) {
     Item owner = kind == Kind::Window ? self[W::oWnd]
                  : kind == Kind::Menu ? member(self, "oWnd")
                                       : member(self, "oMenu");
-    bool onOwner = kind == Kind::MenuItem
-                       ? owner.isObject() && member(owner, "oWnd").isObject()
-                       : owner.isObject();
+    bool onOwner = kind == Kind::MenuItem ? owner.isObject() && member(owner, "oWnd").isObject()
+                                          : owner.isObject();
     for (auto& [row, method] : setEvents(self))
       text += eventLine(row, method, indent, kind != Kind::Window, onOwner);
   }

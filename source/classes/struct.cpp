@@ -117,13 +117,9 @@ Item TStruct_AddMember(Frame& f) {
   std::size_t len = defaultLength(type);
   if (isSet(f[3]) && !readSize(f[3], len)) len = 0;
   if (!len) {
-    ErrorInfo e;
-    e.genCode = EG_ARG;
-    e.subSystem = "Corvane";
-    e.operation = "TStruct:AddMember";
-    e.description = "A member of type " + std::to_string(type) + " needs a length";
-    e.args = Item::array({f[1], f[2], f[3]});
-    return raiseSubstitute(std::move(e));
+    return libraryError(EG_ARG, "TStruct:AddMember",
+                        "A member of type " + std::to_string(type) + " needs a length",
+                        Item::array({f[1], f[2], f[3]}));
   }
   std::string buffer = self[S::cBuffer].str();
   Item record = Item::array(

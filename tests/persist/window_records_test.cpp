@@ -8,6 +8,7 @@
 #include <string>
 
 #include "corvane/font.h"
+#include "corvane/mdi.h"
 #include "corvane/menu.h"
 #include "error_capture.h"
 #include "gui_test.h"
@@ -62,6 +63,33 @@ TEST(WindowRecords, AnUnchangedWindowSavesNoEntriesAndLeavesNothingBehind) {
   EXPECT_TRUE(call("GETWNDDEFAULT"_f).sameAs(other));
   DestroyWindow(hwndOf(wnd));
   DestroyWindow(hwndOf(other));
+}
+
+// Saving a document window or a frame compares with one made for a moment:
+// no document is left, the active one stays active, the last frame stays.
+TEST(WindowRecords, MdiWindowsSaveWithoutAnotherDocumentOrFrameLeft) {
+  Item frame = TMdiFrame::New({.cTitle = "frame"});
+  Item first = TMdiChild::New({.cTitle = "first"});
+  Item second = TMdiChild::New({.cTitle = "second"});
+  const Item& client = frame[TMdiFrameData::oWndClient];
+  auto activeDocument = [&] {
+    return HWND(SendMessageA(hwndOf(client), WM_MDIGETACTIVE, 0, 0));
+  };
+  SendMessageA(hwndOf(client), WM_MDIACTIVATE, WPARAM(hwndOf(first)), 0);
+  ASSERT_EQ(activeDocument(), hwndOf(first));
+  const int windows = windowsOfThisThread();
+  for (const Item& saved : {first, frame}) {
+    SCOPED_TRACE(saved.className());
+    Item record = saved.send("Save"_m);
+    EXPECT_TRUE(record.isString());
+    EXPECT_EQ(client[TMdiClientData::aWnd].len(), 2u);
+    EXPECT_EQ(windowsOfThisThread(), windows);
+    EXPECT_EQ(activeDocument(), hwndOf(first));
+    EXPECT_TRUE(call("GETWNDFRAME"_f).sameAs(frame));
+  }
+  frame.send("End"_m);
+  cz::test::pumpPending();
+  DestroyWindow(hwndOf(frame));
 }
 
 // A form window with a changed title, colour, Cargo, font, menu and event.

@@ -50,6 +50,9 @@ const std::map<std::string, const char*> skipped = {
     {"CZCALLDLL", "calls the function at the address given"},
     {"THUNKCALLDLL", "calls the function at the address given"},
     {"DRAWSTATE", "calls the drawing function or reads the text at the address given"},
+    // Any message to any window with a text as lParam: a message that carries a structure
+    // (WM_CREATE to a static control, say) makes the receiver read the text as one.
+    {"SENDWIDESTRINGMESSAGE", "sends the message given with a text where it may want a structure"},
 };
 
 // The fixed seed, so that runs repeat; CORVANE_SWEEP_SEED tries another.
