@@ -36,6 +36,13 @@ HtmlHelpEntry htmlHelpEntry() {
   return m.entry;
 }
 
+// The entry point for a call about that file: none for a file name longer
+// than a path (Wine's hhctrl.ocx dies on one).
+HtmlHelpEntry entryFor(const Item& file) {
+  if (file.isString() && file.sv().size() >= MAX_PATH) return nullptr;
+  return htmlHelpEntry();
+}
+
 // A text argument's bytes, or no text.
 const char* textOrNull(const Item& v) { return v.isString() ? v.c_str() : nullptr; }
 
@@ -56,7 +63,7 @@ DWORD_PTR numericData(UINT command, const Item& number) {
 // HTML_HELP(hWnd, cFile, nCommand, xData): xData a text (its address), a
 // number, or anything else (0).
 CZ_NATIVE_ENTERS_WINDOWS(HTML_HELP) {
-  HtmlHelpEntry entry = htmlHelpEntry();
+  HtmlHelpEntry entry = entryFor(f[2]);
   if (!entry) return Item();
   const Item& data = f[4];
   auto command = UINT(f[3].nl());
@@ -70,7 +77,7 @@ CZ_NATIVE_ENTERS_WINDOWS(HTML_HELP) {
 // HTMLSEARCH(hWnd, cFile, nCommand, cQuery): the search page run on the
 // query (the command is always HH_DISPLAY_SEARCH).
 CZ_NATIVE_ENTERS_WINDOWS(HTMLSEARCH) {
-  HtmlHelpEntry entry = htmlHelpEntry();
+  HtmlHelpEntry entry = entryFor(f[2]);
   if (!entry) return Item();
   HH_FTS_QUERY query{};
   query.cbStruct = sizeof query;
@@ -85,7 +92,7 @@ CZ_NATIVE_ENTERS_WINDOWS(HTMLSEARCH) {
 // popup of string id xTopic in cFile, or of the text xTopic; at (nCol, nRow)
 // on the screen, or without a position 20 pixels above the mouse.
 CZ_NATIVE_ENTERS_WINDOWS(HTMLPOP) {
-  HtmlHelpEntry entry = htmlHelpEntry();
+  HtmlHelpEntry entry = entryFor(f[2]);
   if (!entry) return Item();
   const Item& topic = f[4];
   HH_POPUP popup{};

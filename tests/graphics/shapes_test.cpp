@@ -267,6 +267,10 @@ TEST(Regions, EllipticRegionsAreTrackedRoundedOnesAreNot) {
     EXPECT_EQ(timesListed("REGION", h), 0);
   }
   EXPECT_TRUE(native("DELETEOBJECT", {rounded}).log());
+  // Larger than any screen: no region (Wine would build it a row at a time).
+  EXPECT_EQ(native("CREATEELLIPTICRGN", {2147483647, 26214432}).nl(), 0);
+  EXPECT_EQ(native("CREATEELLIPTICRGNINDIRECT", {Item::array({0, 0, 70000, 10})}).nl(), 0);
+  EXPECT_EQ(native("CREATEROUNDRECTRGN", {Item::array({0, 0, 70000, 10}), 4, 4}).nl(), 0);
 
   Popup popup(40, 30);
   Item windowRegion = native("CREATEROUNDRECTRGN", {Item::array({0, 0, 29, 40}), 10, 10});

@@ -186,3 +186,19 @@ TEST_F(HtmlHelpFixture, NumbersAsDataAreContextsOrAddressesThatMayBeRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A help file name longer than a path reaches hhctrl.ocx in no call (Wine's
+// dies on one).
+TEST_F(HtmlHelpFixture, AFileNameLongerThanAPathIsNoCall) {
+  const std::string tooLong(300, 'h');
+  call("HTML_HELP"_f, 0, tooLong, 15, 1);
+  call("HTMLSEARCH"_f, 0, tooLong, 3, "query");
+  call("HTMLPOP"_f, 0, tooLong, 14, "text", 10, 10);
+  EXPECT_TRUE(log.take().empty());
+  call("HTML_HELP"_f, 0, file, 15, 1);
+  EXPECT_EQ(log.take().size(), 1u);
+}
+
+}  // namespace
