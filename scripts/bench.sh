@@ -24,7 +24,7 @@ grep -q '^CMAKE_BUILD_TYPE:[A-Z]*=.' "$builds/win32/CMakeCache.txt" 2>/dev/null 
     cross_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 quietly bench-build.log cmake -S "$root" -B "$builds/win32" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake" "${cross_type[@]}"
-quietly bench-build.log cmake --build "$builds/win32" -j"$jobs" --target runtime_bench window_bench menu_paint_bench
+quietly bench-build.log cmake --build "$builds/win32" -j"$jobs" --target runtime_bench window_bench menu_paint_bench gradient_bench
 
 export WINEDEBUG=-all
 start_xvfb
@@ -38,4 +38,5 @@ echo "under Wine ($cross_built cross build):"
 run wine "$builds/win32/bench/runtime_bench.exe" || status=1
 run wine "$builds/win32/bench/window_bench.exe" || status=1
 run wine "$builds/win32/bench/menu_paint_bench.exe" || status=1
+run wine "$builds/win32/bench/gradient_bench.exe" || status=1
 exit "$status"
