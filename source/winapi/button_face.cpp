@@ -1,6 +1,7 @@
-// PALBTNPAINT: the classic face of a bitmap button, its palette bitmap
-// centred beside an optional caption (or stretched), framed raised or
-// sunken, the caption embossed when the button is disabled.
+// Button faces.  PALBTNPAINT: the classic face of a bitmap button, its
+// palette bitmap centred beside an optional caption (or stretched), framed
+// raised or sunken, the caption embossed when the button is disabled.
+// DIBBTNPAINT: a face of packed DIBs.
 #include "bitmap_drawing.h"
 #include "bitmaps.h"
 #include "gdi.h"
@@ -124,5 +125,36 @@ CZ_FUNCTION(PALBTNPAINT) {
   if (oldFont) SelectObject(hDC, oldFont);
   SetBkMode(hDC, OPAQUE);
   SetTextColor(hDC, oldText);
+  return Item();
+}
+
+// DIBBTNPAINT(hWnd, hDib, hPal, hDibPressed, hPalPressed, lPressed, lAdjust)
+// on the window's DC: with a pressed DIB no frame is drawn; without one the
+// face is framed sunken when pressed, else raised.
+CZ_FUNCTION(DIBBTNPAINT) {
+  HWND hWnd = handle(f[1]);
+  RECT rc{};
+  if (!IsWindow(hWnd) || !GetClientRect(hWnd, &rc)) return Item();
+  HGLOBAL normal = handle<HGLOBAL>(f[2]), pushed = handle<HGLOBAL>(f[4]);
+  const bool pressed = f[6].log(), adjust = f[7].log();
+  const int width = adjust ? rc.right - 1 : 0, height = adjust ? rc.bottom - 1 : 0;
+  const int at = pressed ? 2 : 1;
+  HDC hDC = GetDC(hWnd);
+  if (pushed) {
+    if (pressed)
+      DibDrawCore(hDC, pushed, at, at, handle<HPALETTE>(f[5]), width, height, SRCCOPY);
+    else
+      DibDrawCore(hDC, normal, at, at, handle<HPALETTE>(f[3]), width, height, SRCCOPY);
+  } else {
+    if (normal) DibDrawCore(hDC, normal, at, at, handle<HPALETTE>(f[3]), width, height, SRCCOPY);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+    if (pressed) {
+      frame(hDC, rc, shadow, light);
+    } else {
+      RECT box{rc.left, rc.top, rc.right - 1, rc.bottom - 1};
+      frame(hDC, box, light, shadow);
+    }
+  }
+  ReleaseDC(hWnd, hDC);
   return Item();
 }

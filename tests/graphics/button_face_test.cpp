@@ -1,7 +1,8 @@
 // PALBTNPAINT by pixels on a 100 x 30 button: which face shows where and
 // with which frame, the caption layouts against the measured text extent,
 // the embossed caption of a disabled button, captions wider than the button,
-// and missing arguments or bad handles.
+// missing arguments or bad handles; and DIBBTNPAINT's faces of packed DIBs
+// on a shown window.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 #include "corvane/runtime.h"
 #include "graphics_support.h"
 #include "gui_test.h"
+#include "winapi/bitmaps.h"
 
 using namespace cz;
 using namespace bitmaps;
@@ -288,6 +290,59 @@ TEST(PalBtnPaint, MissingArgumentsAndBadHandles) {
     EXPECT_EQ(framed.at(50, 15), pane);
   }
   DeleteObject(brush);
+}
+
+TEST(DibBtnPaint, PackedDibFacesAndFramesOnTheWindow) {
+  HWND hwnd = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 10, 10, 40, 20, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  HBITMAP normal = face(kNormal), pressed = face(kPressed);
+  HGLOBAL dib = win::DibFromBitmap(normal, BI_RGB, 24, nullptr),
+          dibPressed = win::DibFromBitmap(pressed, BI_RGB, 24, nullptr);
+  ASSERT_NE(dib, nullptr);
+  const std::uint32_t light = rgbOf(GetSysColor(COLOR_BTNHIGHLIGHT)),
+                      shadow = rgbOf(GetSysColor(COLOR_BTNSHADOW)), ground = 0x123456;
+  struct Case {
+    const char* what;
+    bool withPressed, isPressed, adjust;
+    std::uint32_t shows;
+    int at;                    // where the face starts
+    std::uint32_t left, right;  // the pixels at (0,10) and (39,10)
+  } cases[] = {
+      {"normal, raised", false, false, false, kNormal, 1, light, shadow},
+      {"pressed, sunken", false, true, false, kNormal, 2, shadow, ground},
+      {"pressed DIB, no frame", true, true, false, kPressed, 2, ground, ground},
+      {"pressed DIB not pressed", true, false, false, kNormal, 1, ground, ground},
+      {"stretched", true, false, true, kNormal, 1, ground, kNormal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HDC dc = GetDC(hwnd);
+    RECT all{0, 0, 40, 20};
+    HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(hwnd, dc);
+    native("DIBBTNPAINT", {itemOf(hwnd), itemOf(dib), 0, c.withPressed ? itemOf(dibPressed) : Item(0),
+                           0, c.isPressed, c.adjust});
+    const cz::test::Pixels px = cz::test::captureClient(hwnd);
+    EXPECT_EQ(px.at(c.at + 9, c.at + 9), c.shows);
+    if (!c.adjust) {
+      EXPECT_EQ(px.at(c.at + 1, c.at), c.shows);
+      EXPECT_NE(px.at(c.at + 10, c.at + 5), c.shows);
+    } else {
+      EXPECT_EQ(px.at(c.at, c.at), 0xFF00FFu) << "stretched, the corner not replaced";
+      EXPECT_EQ(px.at(30, 18), c.shows);
+    }
+    EXPECT_EQ(px.at(0, 10), c.left);
+    EXPECT_EQ(px.at(39, 10), c.right);
+  }
+  native("DIBBTNPAINT", {0, itemOf(dib)});
+  GlobalFree(dib);
+  GlobalFree(dibPressed);
+  DeleteObject(normal);
+  DeleteObject(pressed);
+  DestroyWindow(hwnd);
 }
 
 }  // namespace
