@@ -1,6 +1,8 @@
 // Gradients: the banded two-colour gradient in 8.8 fixed point, band arrays
 // of several stops, and radial and diagonal gradients computed in memory.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "bitmap_drawing.h"
@@ -35,6 +37,12 @@ void fillWithImage(HDC hDC, const RECT& r, HBITMAP image) {
   FillRect(hDC, &r, brush);
   SetBrushOrgEx(hDC, oldOrigin.x, oldOrigin.y, nullptr);
   DeleteObject(brush);
+}
+
+// Whether an image of this size is one to compute in memory: not empty and
+// at most 2^26 pixels (256 MiB), so that its size never wraps.
+bool imageFits(int width, int height) {
+  return width > 0 && height > 0 && std::int64_t(width) * height <= (std::int64_t(1) << 26);
 }
 
 // Whether a band is {fraction from 0 to 1, colour, colour}.
@@ -80,7 +88,8 @@ void fillGradientStops(HDC hDC, const RECT& r, const Item& aGrad, bool vertical)
   for (std::size_t i = 1; i <= aGrad.len(); ++i) {
     const Item& stop = aGrad[i];
     int end = rectEnd;
-    if (i < aGrad.len()) end = std::min<double>(rectEnd, std::trunc(start + extent * stop[1].num() - 1));
+    if (i < aGrad.len())
+      end = int(std::min<double>(rectEnd, std::trunc(start + extent * stop[1].num() - 1)));
     (vertical ? band.top : band.left) = start;
     (vertical ? band.bottom : band.right) = end;
     gradientBands(hDC, band, colourOr(stop[2], 0), colourOr(stop[3], 0), vertical);
@@ -92,7 +101,7 @@ void fillGradientStops(HDC hDC, const RECT& r, const Item& aGrad, bool vertical)
 HGDIOBJ radialGradient(HDC hDC, const RECT& r, COLORREF from, COLORREF to, int offsetX,
                        int offsetY, int kind) {
   const int width = r.right - r.left, height = r.bottom - r.top;
-  if (width <= 0 || height <= 0) return nullptr;
+  if (!imageFits(width, height)) return nullptr;
   if (kind != 2 && kind != 3 && !isDC(hDC)) return nullptr;
   const int cx = int(width * 0.5), cy = int(height * 0.5);
   const double m = std::sqrt(double(cx) * cx + double(cy) * cy);
@@ -120,7 +129,7 @@ HGDIOBJ radialGradient(HDC hDC, const RECT& r, COLORREF from, COLORREF to, int o
 void diagonalGradient(HDC hDC, const RECT& r, COLORREF first, COLORREF second, bool direction,
                       int start, int end) {
   const int width = r.right - r.left, height = r.bottom - r.top;
-  if (!isDC(hDC) || width <= 0 || height <= 0) return;
+  if (!isDC(hDC) || !imageFits(width, height)) return;
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
   bi.bmiHeader.biWidth = width;

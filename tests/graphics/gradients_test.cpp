@@ -185,6 +185,8 @@ TEST(RadialGradient, BitmapBrushAndFillAlignedToTheRectangle) {
   EXPECT_EQ(tiny.at(2, 1), kCanvas);
   EXPECT_EQ(native("RADIALGRADIENTFILL", {0, rectArray(0, 0, 4, 4), 0, 0}).nl(), 0);
   EXPECT_EQ(native("RADIALGRADIENTFILL", {0, rectArray(4, 4, 0, 0), 0, 0, 0, 0, 2}).nl(), 0);
+  // Too large an image to compute: nothing made.
+  EXPECT_EQ(native("RADIALGRADIENTFILL", {0, rectArray(0, 0, 70000, 70000), 0, 0, 0, 0, 2}).nl(), 0);
 }
 
 TEST(DiagonalGradient, LinesFromTheRectanglesCornerKeepTheRest) {
