@@ -64,4 +64,17 @@ std::vector<std::uint32_t> bitmapPixels(HBITMAP h, int width, int height) {
   return pixels;
 }
 
+HBITMAP bitmapFromPixels(int width, int height, const std::vector<std::uint32_t>& pixels) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  HDC screen = GetDC(nullptr);
+  HBITMAP h = CreateDIBitmap(screen, &bi.bmiHeader, CBM_INIT, pixels.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return h;
+}
+
 }  // namespace bitmaps

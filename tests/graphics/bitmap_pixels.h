@@ -37,4 +37,7 @@ std::vector<std::uint32_t> decodedRgb(const std::string& name);
 // The pixels of a bitmap, top row first, as 0xRRGGBB.
 std::vector<std::uint32_t> bitmapPixels(HBITMAP h, int width, int height);
 
+// A screen-compatible bitmap of 0xAARRGGBB pixels, top row first.
+HBITMAP bitmapFromPixels(int width, int height, const std::vector<std::uint32_t>& pixels);
+
 }  // namespace bitmaps

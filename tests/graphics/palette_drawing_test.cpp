@@ -27,16 +27,7 @@ HBITMAP cornerBitmap() {
   std::vector<std::uint32_t> bits(16, 0xFFFFFF);
   bits[0] = bits[15] = cz::test::rgbOf(kMagenta);
   bits[1 * 4 + 2] = cz::test::rgbOf(kA);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = 4;
-  bi.bmiHeader.biHeight = -4;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  HDC screen = GetDC(nullptr);
-  HBITMAP h = CreateDIBitmap(screen, &bi.bmiHeader, CBM_INIT, bits.data(), &bi, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  return h;
+  return bitmapFromPixels(4, 4, bits);
 }
 
 void palBmpDraw(const DibCanvas& c, HBITMAP h, int width, int height, DWORD rop, bool transparent,
