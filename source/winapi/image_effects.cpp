@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bitmap_drawing.h"
 #include "bitmaps.h"
 #include "gdi.h"
 #include "window_picture.h"
@@ -259,6 +260,76 @@ CZ_FUNCTION(DRAWSHADOW) {
   DeleteObject(a);
   DeleteObject(b);
   return true;
+}
+
+// PROGRESSPAINT(hDC, nTotal, nPos, nWidth, nHeight, lVertical, lNarrow,
+// lReverse, nCorner, nClrInner, nClrOuter, hBmp, aGradBack, aGradBar): a
+// progress bar of nWidth x nHeight at (0, 0), filled nPos / nTotal (held to
+// 0 to 1) from the start, or from the end with lReverse; the bar is the
+// bitmap's pixels when hBmp is a bitmap, else aGradBar's gradient.
+CZ_FUNCTION(PROGRESSPAINT) {
+  HDC hDC = handle<HDC>(f[1]);
+  const int w = f[4].ni(), h = f[5].ni();
+  if (!hDC || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return Item();
+  const double total = f[2].num();
+  const double ratio = total == 0 ? 0 : std::clamp(f[3].num() / total, 0.0, 1.0);
+  const bool vertical = f[6].isLogical() && f[6].log(), reverse = f[8].isLogical() && f[8].log();
+  const int n = f[7].isLogical() && f[7].log() ? 1 : 0, corner = f[9].ni();
+  fillGradientStops(hDC, {0, 0, w, h}, f[13], !vertical);
+
+  // The two rounded frames, 1 pixel wide, hollow.
+  HGDIOBJ oldBrush = SelectObject(hDC, GetStockObject(NULL_BRUSH));
+  auto roundFrame = [&](const RECT& r, COLORREF colour) {
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ old = SelectObject(hDC, pen);
+    RoundRect(hDC, r.left, r.top, r.right, r.bottom, corner, corner);
+    SelectObject(hDC, old);
+    DeleteObject(pen);
+  };
+  roundFrame({1, 1, w + (1 - n) - 2, h - 1}, COLORREF(f[10].nl()));
+  roundFrame({0, 0, w - n, h}, COLORREF(f[11].nl()));
+  SelectObject(hDC, oldBrush);
+
+  HBITMAP hBmp = handle<HBITMAP>(f[12]);
+  BITMAP bm{};
+  if (bitmapOf(hBmp, bm)) {
+    // The bitmap's share copied in, kept inside the bar's area.
+    HDC from = CreateCompatibleDC(hDC);
+    HGDIOBJ old = SelectObject(from, hBmp);
+    if (vertical) {
+      const int share = int((h - 2) * ratio), across = std::min<int>(bm.bmWidth, w - 4 - n);
+      const int height = std::min<int>(share, bm.bmHeight);
+      BitBlt(hDC, 2, reverse ? 2 : std::max(2, h - 2 - height), across, height, from, 0, 0,
+             SRCCOPY);
+    } else {
+      const int share = std::min<int>(int(bm.bmWidth * ratio), w - 4 - n);
+      const int height = std::min<int>(bm.bmHeight, h - 5);
+      BitBlt(hDC, reverse ? w - 2 - n - share : 2, 2, share, height, from, 0, 0, SRCCOPY);
+    }
+    SelectObject(from, old);
+    DeleteDC(from);
+  } else if (vertical) {
+    RECT bar{2, 0, w - 3 - n, 0};
+    if (reverse) {
+      bar.top = 2;
+      bar.bottom = std::min(h - 2, int((h - 2) * ratio) + 2);
+    } else {
+      bar.bottom = h - 2;
+      bar.top = std::max(2, int(h - (h - 2) * ratio - 2));
+    }
+    if (bar.bottom > bar.top) fillGradientStops(hDC, bar, f[14], false);
+  } else {
+    RECT bar{0, 2, 0, h - 3};
+    if (reverse) {
+      bar.right = w - 2 - n;
+      bar.left = std::max(2, int(bar.right - ratio * bar.right));
+    } else {
+      bar.left = 2;
+      bar.right = std::max(2, int(ratio * (w - 2 - n)));
+    }
+    if (bar.right > bar.left) fillGradientStops(hDC, bar, f[14], true);
+  }
+  return Item();
 }
 
 // DROPARROWBITMAP(): a 5 x 4 blue downward arrow with light edges on black.

@@ -186,6 +186,40 @@ TEST(ImageEffects, CapturesOfWindowAreas) {
   DestroyWindow(parent);
 }
 
+// Bands of one colour each, so that the bar and its back show plainly.
+Item solid(std::uint32_t bgr) { return Item::array({Item::array({1, bgr, bgr})}); }
+
+TEST(ImageEffects, ProgressPaintFillsItsShareAndStaysInside) {
+  const Item back = solid(0x00FF00), bar = solid(0xFF0000);  // green back, blue bar
+  struct Case {
+    const char* what;
+    int total, pos;
+    bool vertical, reverse;
+    POINT inBar, inBack;
+  } cases[] = {
+      {"half, from the left", 100, 50, false, false, {30, 10}, {70, 10}},
+      {"half, from the right", 100, 50, false, true, {70, 10}, {30, 10}},
+      {"past the end: all of it", 100, 500, false, false, {95, 10}, {-1, -1}},
+      {"no total: none of it", 0, 50, false, false, {-1, -1}, {30, 10}},
+      {"half, from the bottom", 100, 50, true, false, {50, 15}, {50, 4}},
+      {"half, from the top", 100, 50, true, true, {50, 4}, {50, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DibCanvas canvas(120, 30, RGB(7, 7, 7));
+    native("PROGRESSPAINT", {itemOf(canvas.dc()), c.total, c.pos, 100, 20, c.vertical, false,
+                             c.reverse, 4, 0x808080, 0x404040, 0, back, bar});
+    if (c.inBar.x >= 0) {
+      EXPECT_EQ(canvas.at(c.inBar.x, c.inBar.y), 0x0000FFu);
+    }
+    if (c.inBack.x >= 0) {
+      EXPECT_EQ(canvas.at(c.inBack.x, c.inBack.y), 0x00FF00u);
+    }
+    for (POINT outside : {POINT{105, 10}, POINT{50, 25}})
+      EXPECT_EQ(canvas.at(outside.x, outside.y), 0x070707u);
+  }
+}
+
 TEST(ImageEffects, BuiltInPicturesRegionsPathsAndExtents) {
   Item arrow = native("DROPARROWBITMAP", {});
   std::vector<std::uint32_t> pixels = bitmapPixels(handleOf<HBITMAP>(arrow), 5, 4);
