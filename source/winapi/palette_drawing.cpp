@@ -51,6 +51,62 @@ class RealizedPalette {
   HPALETTE old_ = nullptr;
 };
 
+// The pixels of width x height at (x, y) of `source` with the colour `from`
+// replaced by `to`, made with two masks and held in a memory DC compatible
+// with `like` while this lives.  The source is only read.
+class ReplacedImage {
+ public:
+  ReplacedImage(HDC like, HDC source, int x, int y, int width, int height, COLORREF from,
+                COLORREF to)
+      : image_(CreateCompatibleBitmap(like, width, height)),
+        result_(CreateCompatibleBitmap(like, width, height)),
+        mask_(CreateBitmap(width, height, 1, 1, nullptr)),
+        inverse_(CreateBitmap(width, height, 1, 1, nullptr)),
+        brush_(CreateSolidBrush(to)),
+        imageDC_(like, image_.h),
+        resultDC_(like, result_.h),
+        maskDC_(like, mask_.h),
+        inverseDC_(like, inverse_.h) {
+    HDC image = imageDC_.dc(), result = resultDC_.dc(), mask = maskDC_.dc();
+    oldBrush_ = SelectObject(result, brush_);
+    BitBlt(image, 0, 0, width, height, source, x, y, SRCCOPY);
+    SetMapMode(image, GetMapMode(source));
+    SetBkColor(image, from);
+    BitBlt(mask, 0, 0, width, height, image, 0, 0, SRCCOPY);  // 1 where `from`
+    BitBlt(inverseDC_.dc(), 0, 0, width, height, mask, 0, 0, NOTSRCCOPY);
+    // The mono masks read through black text and a white background.
+    for (HDC dc : {result, image}) {
+      SetTextColor(dc, RGB(0, 0, 0));
+      SetBkColor(dc, RGB(255, 255, 255));
+    }
+    PatBlt(result, 0, 0, width, height, PATCOPY);
+    BitBlt(result, 0, 0, width, height, mask, 0, 0, SRCAND);
+    BitBlt(image, 0, 0, width, height, inverseDC_.dc(), 0, 0, SRCAND);
+    BitBlt(result, 0, 0, width, height, image, 0, 0, SRCPAINT);
+  }
+  ~ReplacedImage() {
+    SelectObject(resultDC_.dc(), oldBrush_);
+    DeleteObject(brush_);
+  }
+  ReplacedImage(const ReplacedImage&) = delete;
+  ReplacedImage& operator=(const ReplacedImage&) = delete;
+  HDC dc() const { return resultDC_.dc(); }
+
+ private:
+  // Bitmaps outlive the DCs that hold them: the DCs are ended first.
+  struct Owned {
+    HGDIOBJ h;
+    Owned(HGDIOBJ h) : h(h) {}
+    ~Owned() {
+      if (h) DeleteObject(h);
+    }
+  };
+  Owned image_, result_, mask_, inverse_;
+  HBRUSH brush_;
+  MemoryDC imageDC_, resultDC_, maskDC_, inverseDC_;
+  HGDIOBJ oldBrush_ = nullptr;
+};
+
 }  // namespace
 
 namespace cz::win {
@@ -58,34 +114,8 @@ namespace cz::win {
 void ReplaceColor(HDC hDC, RECT area, COLORREF from, COLORREF to) {
   const int width = area.right + 1 - area.left, height = area.bottom + 1 - area.top;
   if (width <= 0 || height <= 0) return;
-  HBITMAP image = CreateCompatibleBitmap(hDC, width, height);
-  HBITMAP result = CreateCompatibleBitmap(hDC, width, height);
-  HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
-  HBITMAP inverse = CreateBitmap(width, height, 1, 1, nullptr);
-  HBRUSH brush = CreateSolidBrush(to);
-  {
-    MemoryDC imageDC(hDC, image), resultDC(hDC, result), maskDC(hDC, mask), inverseDC(hDC, inverse);
-    HGDIOBJ oldBrush = SelectObject(resultDC.dc(), brush);
-    BitBlt(imageDC.dc(), 0, 0, width, height, hDC, area.left, area.top, SRCCOPY);
-    SetMapMode(imageDC.dc(), GetMapMode(hDC));
-    COLORREF back = SetBkColor(imageDC.dc(), from);
-    BitBlt(maskDC.dc(), 0, 0, width, height, imageDC.dc(), 0, 0, SRCCOPY);  // 1 where `from`
-    SetBkColor(imageDC.dc(), back);
-    BitBlt(inverseDC.dc(), 0, 0, width, height, maskDC.dc(), 0, 0, NOTSRCCOPY);
-    // The mono masks read through black text and a white background.
-    SetTextColor(resultDC.dc(), RGB(0, 0, 0));
-    SetBkColor(resultDC.dc(), RGB(255, 255, 255));
-    SetTextColor(imageDC.dc(), RGB(0, 0, 0));
-    SetBkColor(imageDC.dc(), RGB(255, 255, 255));
-    PatBlt(resultDC.dc(), 0, 0, width, height, PATCOPY);
-    BitBlt(resultDC.dc(), 0, 0, width, height, maskDC.dc(), 0, 0, SRCAND);
-    BitBlt(imageDC.dc(), 0, 0, width, height, inverseDC.dc(), 0, 0, SRCAND);
-    BitBlt(resultDC.dc(), 0, 0, width, height, imageDC.dc(), 0, 0, SRCPAINT);
-    BitBlt(hDC, area.left, area.top, width, height, resultDC.dc(), 0, 0, SRCCOPY);
-    SelectObject(resultDC.dc(), oldBrush);
-  }
-  DeleteObject(brush);
-  for (HBITMAP h : {image, result, mask, inverse}) DeleteObject(h);
+  ReplacedImage replaced(hDC, hDC, area.left, area.top, width, height, from, to);
+  BitBlt(hDC, area.left, area.top, width, height, replaced.dc(), 0, 0, SRCCOPY);
 }
 
 void PalBmpDrawCore(HDC hDC, int row, int col, HBITMAP hBmp, HPALETTE hPal, int width, int height,
@@ -96,24 +126,17 @@ void PalBmpDrawCore(HDC hDC, int row, int col, HBITMAP hBmp, HPALETTE hPal, int 
   if (width == 0 || height == 0 || (width == bm.bmWidth && height == bm.bmHeight)) {
     MemoryDC source(hDC, hBmp);
     HDC from = source.dc();
-    // Transparent: the corner colour is replaced in a copy, so the bitmap
-    // draws the same every time, whatever back colour each draw asks.
-    HBITMAP copy = nullptr;
-    std::optional<MemoryDC> copied;
-    if (transparent && GetPixel(from, 0, 0) != back) {
-      copy = CreateCompatibleBitmap(hDC, bm.bmWidth, bm.bmHeight);
-      copied.emplace(hDC, copy);
-      BitBlt(copied->dc(), 0, 0, bm.bmWidth, bm.bmHeight, from, 0, 0, SRCCOPY);
-      ReplaceColor(copied->dc(), {0, 0, bm.bmWidth - 1, bm.bmHeight - 1}, GetPixel(from, 0, 0),
-                   back);
-      from = copied->dc();
+    // Transparent: the corner colour is replaced in an image of its own, so
+    // the bitmap draws the same every time, whatever back colour each draw
+    // asks.
+    std::optional<ReplacedImage> replaced;
+    const COLORREF corner = GetPixel(from, 0, 0);
+    if (transparent && corner != back) {
+      replaced.emplace(hDC, from, 0, 0, bm.bmWidth, bm.bmHeight, corner, back);
+      from = replaced->dc();
     }
-    {
-      RealizedPalette palette(hDC, hPal);
-      BitBlt(hDC, col, row, bm.bmWidth, bm.bmHeight, from, 0, 0, rop);
-    }
-    copied.reset();
-    if (copy) DeleteObject(copy);
+    RealizedPalette palette(hDC, hPal);
+    BitBlt(hDC, col, row, bm.bmWidth, bm.bmHeight, from, 0, 0, rop);
     return;
   }
   MemoryDC source(hDC, hBmp);
