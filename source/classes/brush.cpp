@@ -195,7 +195,11 @@ CZ_CLASS(TBrush, HBObject) {
     return TBrush::New(
         {.hBitmap = call("RESIZEBITMAP"_f, self[B::hBitmap], nWidth, nHeight, nMode)});
   });
-  c.method("Save", [](const Item& self) { return persist::save(self); });
+  // A brush made from a bitmap handle names no file: its record leaves the
+  // handle's number out, as its source does.
+  c.method("Save", [](const Item& self) {
+    return madeFromHandle(self) ? persist::save(self, {"cBmpFile"}) : persist::save(self);
+  });
   c.method("SaveToText",
            [](const Item& self, const Item& nIndent) { return persist::saveToText(self, nIndent); });
 }

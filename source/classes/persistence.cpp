@@ -5,6 +5,7 @@
 // refused with an error.
 #include "persistence.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -580,14 +581,15 @@ std::string literal(const Item& text, char preferred) {
   return records::xbaseLiteral(text.sv(), preferred);
 }
 
-Item save(const Item& self) {
+Item save(const Item& self, std::initializer_list<std::string_view> leftOut) {
   return guarded("Save", [&] {
     bool withEvents = isWindow(self);
     std::vector<std::pair<std::string, std::string>> entries;
     {
       ComparisonObject fresh(*self.classOf());
       for (auto& [name, value] : changedProperties(self, *fresh))
-        entries.emplace_back(name, valueRecord(value, "property " + name));
+        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end())
+          entries.emplace_back(name, valueRecord(value, "property " + name));
     }
     if (withEvents)
       for (auto& [row, method] : setEvents(self))

@@ -4,15 +4,18 @@
 // ASAVE, AREAD, OREAD and ATOTEXT are the array and object forms of the same.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "corvane/runtime.h"
 
 namespace cz::persist {
 
 // The object record of self: the members of its aProperties that differ
-// from a new object of its class (a window's set events after them).
-Item save(const Item& self);
+// from a new object of its class (a window's set events after them), but
+// for those named in leftOut.
+Item save(const Item& self, std::initializer_list<std::string_view> leftOut = {});
 
 // Sets self's members from the entries of an object record (cData from its
 // count of entries).  The whole record is read and checked first: a record

@@ -2,6 +2,7 @@
 // text, bitmaps and enhanced metafiles put on it and taken off it.
 #include <cstring>
 
+#include "bitmap_drawing.h"
 #include "native.h"
 
 using namespace cz;
@@ -25,7 +26,7 @@ bool setClipboardText(std::string_view text) {
 
 // The clipboard gets its own copy: the caller keeps its bitmap.
 bool setClipboardBitmap(HBITMAP bitmap) {
-  HANDLE copy = CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0);
+  HBITMAP copy = copyBitmap(bitmap);
   if (!copy) return false;
   if (SetClipboardData(CF_BITMAP, copy)) return true;
   DeleteObject(copy);
@@ -76,7 +77,7 @@ CZ_FUNCTION(GETCLPDATA) {
     case CF_TEXT: return clipboardText();
     case CF_BITMAP: {
       HANDLE bitmap = GetClipboardData(CF_BITMAP);
-      return handleItem(bitmap ? CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0) : nullptr);
+      return handleItem(bitmap ? copyBitmap(HBITMAP(bitmap)) : nullptr);
     }
     case CF_ENHMETAFILE: return handleItem(GetClipboardData(CF_ENHMETAFILE));
     default: return Item();

@@ -142,6 +142,18 @@ TEST(BrushKinds, SaveLoadSaveKeepsEachKind) {
   }
 }
 
+// A brush made from a bitmap handle: its record names no file (the handle's
+// number is no file), so a brush read back from it looks for none.
+TEST(BrushKinds, ABrushFromAHandleSavesNoFile) {
+  Item brush = TBrush::New({.hBitmap = madeBitmap()});
+  ASSERT_EQ(brush[B::cBmpFile].str(), std::to_string(brush[B::hBitmap].i64()));
+  Item record = brush.send("Save"_m);
+  ASSERT_TRUE(record.isString());
+  EXPECT_EQ(record.str().find("cBmpFile"), std::string::npos) << record.str();
+  EXPECT_EQ(record.str().find(brush[B::cBmpFile].str()), std::string::npos);
+  brush.send("End"_m);
+}
+
 TEST(BrushKinds, HatchesRepeatEveryEightPixelsInTheirColour) {
   for (const char* style : {"HORIZONTAL", "VERTICAL", "FDIAGONAL", "BDIAGONAL", "CROSS", "DIAGCROSS"}) {
     SCOPED_TRACE(style);
