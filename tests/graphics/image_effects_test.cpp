@@ -19,25 +19,11 @@ using graphics::itemOf;
 
 namespace {
 
-// A 32-bit bitmap of width x height, top row first, from 0xRRGGBB values.
-HBITMAP bitmapOf(int width, int height, const std::vector<std::uint32_t>& rgb) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  HDC screen = GetDC(nullptr);
-  HBITMAP h = CreateDIBitmap(screen, &bi.bmiHeader, CBM_INIT, rgb.data(), &bi, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  return h;
-}
-
 // Deletes a made object through the natives, so the tracker forgets it.
 void release(const Item& h) { EXPECT_TRUE(native("DELETEOBJECT", {h}).log()); }
 
 TEST(ImageEffects, BrightImgClampsEveryChannel) {
-  HBITMAP h = bitmapOf(2, 1, {0x102030, 0xF0E0D0});
+  HBITMAP h = bitmapFromPixels(2, 1, {0x102030, 0xF0E0D0});
   struct Case {
     int delta;
     std::vector<std::uint32_t> after;
@@ -55,7 +41,7 @@ TEST(ImageEffects, BrightImgClampsEveryChannel) {
 }
 
 TEST(ImageEffects, BlurAveragesWithinTheRadius) {
-  HBITMAP h = bitmapOf(5, 1, {0x000000, 0x000000, 0x0000F0, 0x000000, 0x000000});
+  HBITMAP h = bitmapFromPixels(5, 1, {0x000000, 0x000000, 0x0000F0, 0x000000, 0x000000});
   Item blurred = native("BLUR", {itemOf(h), 1});
   ASSERT_NE(blurred.nl(), 0);
   EXPECT_EQ(bitmapPixels(handleOf<HBITMAP>(blurred), 5, 1),
@@ -74,7 +60,7 @@ TEST(ImageEffects, BlurAveragesWithinTheRadius) {
 }
 
 TEST(ImageEffects, ReflectBitmapFadesTheUpsideDownCopyIn) {
-  HBITMAP h = bitmapOf(1, 2, {0xFF0000, 0x0000FF});  // red over blue
+  HBITMAP h = bitmapFromPixels(1, 2, {0xFF0000, 0x0000FF});  // red over blue
   DibCanvas canvas(3, 4, RGB(0, 0, 0));
   EXPECT_TRUE(
       native("REFLECTBITMAP", {itemOf(canvas.dc()), itemOf(h), 1, 1, 255, 0, false, -1}).log());
