@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "best_time.h"
+#include "canvas.h"
 #include "corvane/runtime.h"
 
 using namespace cz;
@@ -34,18 +35,10 @@ void gradientLoop(HDC dc) {
 }  // namespace
 
 int main() {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, dib);
+  Canvas canvas(kWidth, kHeight);
+  HDC dc = canvas.dc();
 
-  const Item hDC(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(dc)));
+  const Item hDC = canvas.item();
   const Item rect = Item::array({0, 0, kHeight - 1, kWidth});
   auto library = [&] {
     call("GRADIENT"_f, hDC, rect, std::int64_t(kFrom), std::int64_t(kTo), true);
@@ -60,8 +53,5 @@ int main() {
   std::printf("a vertical gradient of %d x %d:\n", kWidth, kHeight);
   reportRatio("GRADIENT by name", lib, "brush-per-line loop in C++", raw, 1.2);
 
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(dib);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "best_time.h"
+#include "canvas.h"
 #include "corvane/runtime.h"
 
 using namespace cz;
@@ -38,16 +39,8 @@ Item address(const void* p) {
 }  // namespace
 
 int main() {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kItems * kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, dib);
+  Canvas canvas(kWidth, kItems * kHeight);
+  HDC dc = canvas.dc();
   const std::vector<PopupItem> items = popupItems();
 
   auto plain = [&] {
@@ -94,8 +87,5 @@ int main() {
   reportRatio("classic look", best[1], "plain FillRect/DrawText", best[0], 3.0);
   reportRatio("2007 look", best[2], "plain FillRect/DrawText", best[0], 3.0);
 
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(dib);
   return 0;
 }

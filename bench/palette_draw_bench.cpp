@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "best_time.h"
+#include "canvas.h"
 #include "corvane/runtime.h"
 
 using namespace cz;
@@ -50,16 +51,8 @@ void rawTransparentDraw(HDC target, HBITMAP face) {
 }  // namespace
 
 int main() {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = 64;
-  info.bmiHeader.biHeight = -64;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, dib);
+  Canvas canvas(64, 64);
+  HDC dc = canvas.dc();
   HBITMAP face = CreateCompatibleBitmap(dc, kSide, kSide);
   HBITMAP rawFace = CreateCompatibleBitmap(dc, kSide, kSide);
   for (HBITMAP h : {face, rawFace}) {
@@ -74,7 +67,7 @@ int main() {
     DeleteDC(paint);
   }
 
-  const Item hDC(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(dc)));
+  const Item hDC = canvas.item();
   const Item hFace(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(face)));
   auto library = [&] {
     call("PALBMPDRAW"_f, hDC, 10, 10, hFace, 0, 0, 0, 0, true, std::int64_t(kBack));
@@ -90,8 +83,5 @@ int main() {
   reportRatio("PALBMPDRAW, transparent", lib, "the same mask blits on the bitmap", plain, 1.5);
 
   DeleteObject(face), DeleteObject(rawFace);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(dib);
   return 0;
 }
