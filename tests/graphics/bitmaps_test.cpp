@@ -163,7 +163,8 @@ TEST(BmpReaders, MalformedFilesGiveZeroFromEveryReader) {
       {"colours used 0xFFFFFFFF", [](std::string& s) { put32(s, 46, 0xFFFFFFFFu); }},
       {"rows one byte short", [](std::string& s) { s.pop_back(); }},
   };
-  const std::string before = trackerListing();
+  // Entries only: the listing also holds the time it was written.
+  const std::vector<std::string> before = graphics::trackerEntries();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bad = good;
@@ -180,7 +181,8 @@ TEST(BmpReaders, MalformedFilesGiveZeroFromEveryReader) {
   }
   EXPECT_EQ(native("READBITMAP", {0, "no such file.bmp"}).nl(), 0);
   EXPECT_EQ(native("DIBREAD", {"no such file.bmp"}).nl(), 0);
-  EXPECT_EQ(trackerListing(), before) << "failed creations are listed as 0, which CHECKRES skips";
+  EXPECT_EQ(graphics::trackerEntries(), before)
+      << "failed creations are listed as 0, which CHECKRES skips";
 }
 
 TEST(DibWrite, WritesTheDibsOwnSizeAndFailsWithoutADib) {
@@ -332,14 +334,15 @@ TEST(BitmapHandles, CreateDibitmapPassesItsArgumentsThrough) {
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   const std::uint32_t bits[2] = {0x00123456, 0x00ABCDEF};
   HDC screen = GetDC(nullptr);
-  const std::string before = trackerListing();
+  // Entries only: the listing also holds the time it was written.
+  const std::vector<std::string> before = graphics::trackerEntries();
   Item h = native("CREATEDIBITMAP", {itemOf(screen), itemOf(&info.bmiHeader), CBM_INIT,
                                      itemOf(bits), itemOf(&info), DIB_RGB_COLORS});
   ReleaseDC(nullptr, screen);
   ASSERT_NE(h.nl(), 0);
   EXPECT_EQ(bitmapPixels(handleOf<HBITMAP>(h), 2, 1),
             (std::vector<std::uint32_t>{0x123456, 0xABCDEF}));
-  EXPECT_EQ(trackerListing(), before) << "not reported";
+  EXPECT_EQ(graphics::trackerEntries(), before) << "not reported";
   DeleteObject(handleOf<HBITMAP>(h));
 }
 
