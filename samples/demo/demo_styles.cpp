@@ -9,11 +9,18 @@
 using namespace cz;
 using W = TWindowData;
 
+// The button face: a child TWindow that knows whether it is pressed.
+CZ_DATA(TDemoFace, TWindow, lPressed);
+
+CZ_CLASS(TDemoFace, TWindow) {
+  c.classData("lRegistered", false);
+  c.logical({TDemoFaceData::lPressed});
+}
+
 namespace demo {
 namespace {
 
 constexpr const char* kHeaderClass = "CzDemoHeader";
-constexpr const char* kFaceClass = "CzDemoFace";
 constexpr const char* kStaticTexts[] = {"Visual styles", "statics over the gradient"};
 constexpr int kStaticLeft[] = {12, 140}, kStaticWidth[] = {110, 200};
 constexpr int kStaticTop = 12, kStaticHeight = 18;
@@ -53,56 +60,14 @@ LRESULT CALLBACK headerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       RECT r{};
       GetClientRect(hWnd, &r);
       try {
-        call("GRADIENT"_f, numberOf(hDC), Item::array({int(r.top), int(r.left), int(r.bottom), int(r.right)}),
+        call("GRADIENT"_f, numberOf(hDC),
+             Item::array({int(r.top), int(r.left), int(r.bottom), int(r.right)}),
              colour(kHeaderFrom), colour(kHeaderTo), false);
       } catch (...) {
       }
       EndPaint(hWnd, &ps);
       return 0;
     }
-    default: return DefWindowProcA(hWnd, msg, wParam, lParam);
-  }
-}
-
-// The face keeps whether it is pressed in its user data: pressed from the
-// left button's press on it until its release or the loss of the capture.
-void setPressed(HWND hWnd, bool pressed) {
-  SetWindowLongPtrA(hWnd, GWLP_USERDATA, pressed);
-  InvalidateRect(hWnd, nullptr, FALSE);
-}
-
-void paintFace(HWND hWnd) {
-  PAINTSTRUCT ps;
-  HDC hDC = BeginPaint(hWnd, &ps);
-  RECT r{};
-  GetClientRect(hWnd, &r);
-  const COLORREF pane = GetSysColor(COLOR_BTNFACE);
-  fill(hDC, r, pane);
-  const bool pressed = GetWindowLongPtrA(hWnd, GWLP_USERDATA) != 0;
-  try {
-    // The logo alone as the face, beside the caption, framed raised or
-    // sunken; the caption on its left.
-    call("PALBTNPAINT"_f, numberOf(hWnd), logo(), 0, 0, 0, 0, 0, pressed, false, true, false,
-         colour(pane), "Press", 4, numberOf(GetStockObject(DEFAULT_GUI_FONT)),
-         colour(GetSysColor(COLOR_BTNTEXT)), numberOf(hDC));
-  } catch (...) {
-  }
-  EndPaint(hWnd, &ps);
-}
-
-LRESULT CALLBACK faceProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_ERASEBKGND: return 1;
-    case WM_LBUTTONDOWN:
-      SetCapture(hWnd);
-      setPressed(hWnd, true);
-      return 0;
-    case WM_LBUTTONUP:
-      if (GetCapture() == hWnd) ReleaseCapture();
-      setPressed(hWnd, false);
-      return 0;
-    case WM_CAPTURECHANGED: setPressed(hWnd, false); return 0;
-    case WM_PAINT: paintFace(hWnd); return 0;
     default: return DefWindowProcA(hWnd, msg, wParam, lParam);
   }
 }
@@ -117,9 +82,43 @@ void registerClass(const char* name, WNDPROC proc) {
   RegisterClassA(&wc);
 }
 
-HWND child(const char* cls, const char* text, HWND parent, int x, int y, int width, int height) {
-  return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE, x, y, width, height, parent, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
+// The face: the logo beside its caption, framed raised, and sunken with the
+// logo one pixel down and right from the left button's press on it to its
+// release (which the capture brings to it wherever the mouse is then).
+void paintFace(const Item& hDC, const Item& self) {
+  const COLORREF pane = GetSysColor(COLOR_BTNFACE);
+  call("PALBTNPAINT"_f, self[W::hWnd], logo(), 0, 0, 0, 0, 0, self[TDemoFaceData::lPressed], false,
+       true, false, colour(pane), "Press", 4, numberOf(GetStockObject(DEFAULT_GUI_FONT)),
+       colour(GetSysColor(COLOR_BTNTEXT)), hDC);
+}
+
+void setPressed(const Item& self, bool pressed) {
+  self[TDemoFaceData::lPressed] = pressed;
+  self.send("Refresh"_m);
+}
+
+void beginFace(const Item& wnd) {
+  Item face = TWindow::New({.nTop = kFaceTop,
+                            .nLeft = kFaceLeft,
+                            .nBottom = kFaceTop + kFaceHeight - 1,
+                            .nRight = kFaceLeft + kFaceWidth - 1,
+                            .nStyle = WS_CHILD | WS_VISIBLE,
+                            .oWnd = wnd,
+                            .nClrBack = colour(GetSysColor(COLOR_BTNFACE)),
+                            .lPixel = true},
+                           TDemoFaceClass());
+  face[W::bPainted] = block([](const Item& hDC, const Item&, const Item& self) {
+    paintFace(hDC, self);
+    return 0;
+  });
+  face[W::bLClicked] = block([](const Item&, const Item&, const Item&, const Item& self) {
+    SetCapture(HWND(std::uintptr_t(self[W::hWnd].i64())));
+    setPressed(self, true);
+  });
+  face[W::bLButtonUp] = block([](const Item&, const Item&, const Item&, const Item& self) {
+    ReleaseCapture();
+    setPressed(self, false);
+  });
 }
 
 // The two panes, each with the logo drawn so that its corner colour takes
@@ -141,11 +140,12 @@ void paintLogoPanes(const Item& hDC) {
 void beginStyles(const Item& wnd) {
   logo() = call("LOADBITMAP"_f, call("GETRESOURCES"_f), "DEMOLOGO");
   registerClass(kHeaderClass, headerProc);
-  registerClass(kFaceClass, faceProc);
   HWND parent = HWND(std::uintptr_t(wnd[W::hWnd].i64()));
   RECT client{};
   GetClientRect(parent, &client);
-  HWND header = child(kHeaderClass, "", parent, 0, kHeaderTop, client.right, kHeaderHeight);
+  HWND header =
+      CreateWindowExA(0, kHeaderClass, "", WS_CHILD | WS_VISIBLE, 0, kHeaderTop, client.right,
+                      kHeaderHeight, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
   for (int i = 0; i < 2; ++i) {
     HWND text = CreateWindowExA(0, "STATIC", kStaticTexts[i], WS_CHILD | WS_VISIBLE | SS_LEFT,
                                 kStaticLeft[i], kStaticTop, kStaticWidth[i], kStaticHeight, header,
@@ -153,20 +153,20 @@ void beginStyles(const Item& wnd) {
     SendMessageA(text, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   }
   call("FIXSAYS"_f, numberOf(header));
-  child(kFaceClass, "", parent, kFaceLeft, kFaceTop, kFaceWidth, kFaceHeight);
+  beginFace(wnd);
 
-  wnd[W::bPainted] = block(with(wnd[W::bPainted]), [](Item& previous, const Item& hDC,
-                                                       const Item& cPS, const Item& self) {
-    if (previous.isBlock()) previous.eval(hDC, cPS, self);
-    paintLogoPanes(hDC);
-    return 0;
-  });
+  wnd[W::bPainted] = block(with(wnd[W::bPainted]),
+                           [](Item& previous, const Item& hDC, const Item& cPS, const Item& self) {
+                             if (previous.isBlock()) previous.eval(hDC, cPS, self);
+                             paintLogoPanes(hDC);
+                             return 0;
+                           });
 }
 
 void endStyles() {
   call("DELETEOBJECT"_f, logo());
   logo() = Item();
-  for (const char* name : {kHeaderClass, kFaceClass}) UnregisterClassA(name, GetModuleHandleA(nullptr));
+  UnregisterClassA(kHeaderClass, GetModuleHandleA(nullptr));
 }
 
 }  // namespace demo

@@ -31,7 +31,8 @@ bool within(std::uint32_t a, std::uint32_t b, int tolerance) {
 
 bool between(std::uint32_t px, std::uint32_t a, std::uint32_t b) {
   for (int n = 0; n < 3; ++n) {
-    const int lo = std::min(channel(a, n), channel(b, n)), hi = std::max(channel(a, n), channel(b, n));
+    const int lo = std::min(channel(a, n), channel(b, n)),
+              hi = std::max(channel(a, n), channel(b, n));
     if (channel(px, n) < lo || channel(px, n) > hi) return false;
   }
   return true;
@@ -86,7 +87,8 @@ TEST_F(DemoStyles, HeaderGradientRunsEndToEndBehindItsStatics) {
   const int free = kHeaderTop + 2;  // a line above the statics
   const int right = shown.width - 1;
   EXPECT_EQ(shown.at(0, free), kHeaderLeftEnd);
-  EXPECT_TRUE(within(shown.at(right, free), kHeaderRightEnd, 2)) << std::hex << shown.at(right, free);
+  EXPECT_TRUE(within(shown.at(right, free), kHeaderRightEnd, 2))
+      << std::hex << shown.at(right, free);
   const std::uint32_t middle = shown.at(right / 2, free);
   EXPECT_TRUE(between(middle, kHeaderLeftEnd, kHeaderRightEnd)) << std::hex << middle;
   EXPECT_FALSE(within(middle, kHeaderLeftEnd, 8));
@@ -110,9 +112,12 @@ TEST_F(DemoStyles, HeaderGradientRunsEndToEndBehindItsStatics) {
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) {
         const std::uint32_t px = shown.at(x, y);
-        if (px == 0xFFFFFF) ++white;
-        else if (px == shown.at(x, free)) ++gradient;
-        else ++other;
+        if (px == 0xFFFFFF)
+          ++white;
+        else if (px == shown.at(x, free))
+          ++gradient;
+        else
+          ++other;
       }
     const int area = (r.right - r.left) * (r.bottom - r.top);
     EXPECT_GT(white, 10) << "the text of the static at " << r.left;
@@ -154,7 +159,7 @@ TEST_F(DemoStyles, FacePressedWhileTheLeftButtonIsDown) {
   const int goldRaised = goldColumn(shown);
   ASSERT_GT(goldRaised, kFaceLeft) << "the logo on the face";
 
-  HWND face = FindWindowExA(demo, nullptr, "CzDemoFace", nullptr);
+  HWND face = FindWindowExA(demo, nullptr, "TDEMOFACE", nullptr);
   ASSERT_TRUE(face);
   SetForegroundWindow(demo);
   ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == demo; }, 1000));
@@ -175,7 +180,8 @@ TEST_F(DemoStyles, FacePressedWhileTheLeftButtonIsDown) {
   Pixels up = cz::test::settledClient(demo);
   int changed = 0;
   for (int y = kFaceTop; y < kFaceTop + kFaceHeight; ++y)
-    for (int x = kFaceLeft; x < kFaceLeft + kFaceWidth; ++x) changed += up.at(x, y) != shown.at(x, y);
+    for (int x = kFaceLeft; x < kFaceLeft + kFaceWidth; ++x)
+      changed += up.at(x, y) != shown.at(x, y);
   EXPECT_EQ(changed, 0) << "the face raised again as it was";
 }
 
