@@ -42,7 +42,7 @@ void fill(HDC hDC, const RECT& r, COLORREF c) {
 }
 
 // The header paints its gradient from left to right and lets its statics
-// draw their text straight on it; its class leaves WS_CLIPCHILDREN out, so
+// draw their text straight on it; it is made without WS_CLIPCHILDREN, so
 // the gradient is under them too.
 LRESULT CALLBACK headerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
