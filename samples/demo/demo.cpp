@@ -2,8 +2,9 @@
 // text and shapes, counts key strokes and mouse clicks through its blocks,
 // shows the time in its caption from a timer, and resets its counters on
 // Ctrl+R, with the menus of demo_menus.cpp, the graphics panel of
-// demo_graphics.cpp and its position kept in its INI file
-// (demo_settings.cpp).  "--auto-close N" ends it after N milliseconds.
+// demo_graphics.cpp, the styles strip of demo_styles.cpp and its position
+// kept in its INI file (demo_settings.cpp).  "--auto-close N" ends it after
+// N milliseconds.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "demo_graphics.h"
 #include "demo_menus.h"
 #include "demo_settings.h"
+#include "demo_styles.h"
 
 using namespace cz;
 using W = TWindowData;
@@ -82,7 +84,7 @@ CZ_FUNCTION(MAIN) {
 
   Item wnd = TWindow::New({.nTop = 4,
                            .nLeft = 10,
-                           .nBottom = 20,
+                           .nBottom = 28,
                            .nRight = 70,
                            .cTitle = caption(),
                            .nClrFore = rgb(255, 255, 255),
@@ -103,6 +105,7 @@ CZ_FUNCTION(MAIN) {
     self.send("Refresh"_m);
   });
   demo::beginGraphics(wnd);
+  demo::beginStyles(wnd);
 
   Item clock = TTimer::New(
       {.nInterval = 1000,
@@ -124,6 +127,7 @@ CZ_FUNCTION(MAIN) {
   demo::endMenus(wnd);
   clock.send("End"_m);
   demo::endGraphics();
+  demo::endStyles();
   wnd[D::oPanel].send("End"_m);
   if (closer.isObject()) closer.send("End"_m);
   return Item();

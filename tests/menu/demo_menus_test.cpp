@@ -193,15 +193,17 @@ TEST(DemoMenus, RealKeysWorkTheBarThePopupAndTheSystemMenu) {
   EXPECT_EQ(exitCode, 0);
 }
 
-// Where the demo was moved to at the end of one run, it starts the next.
+// Where the demo was moved to at the end of one run, it starts the next.  A
+// copy of the program in a directory of its own keeps the INI file beside it
+// away from the demos that the other test programs start meanwhile.
 TEST(DemoSettings, TheWindowComesBackWhereItWas) {
-  const std::string ini = [] {
-    std::string app = DEMO_APP;
-    return app.substr(0, app.find_last_of("\\/") + 1) + "corvane_demo.ini";
-  }();
+  const std::string dir = "demo_settings_run", app = dir + "\\demo.exe";
+  const std::string ini = dir + "\\corvane_demo.ini";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA(DEMO_APP, app.c_str(), FALSE));
   DeleteFileA(ini.c_str());
   intptr_t process = -1;
-  HWND demo = cz::test::startProgramWindow(DEMO_APP, "TDEMOWINDOW", process);
+  HWND demo = cz::test::startProgramWindow(app.c_str(), "TDEMOWINDOW", process);
   ASSERT_TRUE(demo);
   SetWindowPos(demo, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   EXPECT_TRUE(pumpUntil(
@@ -211,7 +213,7 @@ TEST(DemoSettings, TheWindowComesBackWhereItWas) {
   int exitCode = -1;
   ASSERT_NE(_cwait(&exitCode, process, 0), -1);
 
-  demo = cz::test::startProgramWindow(DEMO_APP, "TDEMOWINDOW", process);
+  demo = cz::test::startProgramWindow(app.c_str(), "TDEMOWINDOW", process);
   ASSERT_TRUE(demo);
   RECT r{};
   GetWindowRect(demo, &r);
@@ -221,6 +223,8 @@ TEST(DemoSettings, TheWindowComesBackWhereItWas) {
   ASSERT_NE(_cwait(&exitCode, process, 0), -1);
   EXPECT_EQ(exitCode, 0);
   DeleteFileA(ini.c_str());
+  DeleteFileA(app.c_str());
+  RemoveDirectoryA(dir.c_str());
 }
 
 }  // namespace
