@@ -1,10 +1,18 @@
 // The document viewer, driven from outside as a user would: the files of its
-// command line open in tiled windows that show their text; Esc closes one; closing the frame ends the viewer with exit code 0.
+// command line open in tiled windows that show their text; Esc closes one;
+// closing the frame ends the viewer with exit code 0.  Files dropped on the
+// frame and sent by another program's DDE command open too; the open files
+// and the frame's place come back at the next start; the layout is written
+// out as source.
 #include <gtest/gtest.h>
 
-#include <process.h>
+#include <shlobj.h>
 
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "gui_test.h"
 
@@ -12,14 +20,16 @@ using cz::test::pumpUntil;
 
 namespace {
 
-std::string textOf(HWND hWnd) {
-  char text[256] = {};
-  GetWindowTextA(hWnd, text, sizeof text);
-  return text;
-}
-
 HWND childTitled(HWND client, const char* title) {
   return FindWindowExA(client, nullptr, "TMDICHILD", title);
+}
+
+int childCount(HWND client) {
+  int n = 0;
+  for (HWND h = FindWindowExA(client, nullptr, "TMDICHILD", nullptr); h;
+       h = FindWindowExA(client, h, "TMDICHILD", nullptr))
+    ++n;
+  return n;
 }
 
 bool apart(HWND one, HWND other) {
@@ -29,23 +39,104 @@ bool apart(HWND one, HWND other) {
   return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
 }
 
+// Starts a program in a directory and waits for it in the message loop.
+HANDLE startProgram(const char* exe, const std::string& args, const char* dir = nullptr) {
+  std::string line = "\"" + std::string(exe) + "\"" + args;
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(exe, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir, &si, &pi))
+    return nullptr;
+  CloseHandle(pi.hThread);
+  return pi.hProcess;
+}
+
+bool waitForEnd(HANDLE process, int timeoutMs) {
+  return pumpUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, timeoutMs);
+}
+
+// A viewer started in a directory of its own (where it keeps its layout),
+// ended with the test when a failed check leaves it running.
+class RunningViewer {
+ public:
+  explicit RunningViewer(const std::string& dir, const std::vector<std::string>& files = {}) {
+    std::string args;
+    for (const std::string& file : files) args += " \"" + file + "\"";
+    process_ = startProgram(VIEWER_APP, args, dir.c_str());
+    if (!process_) return;
+    DWORD id = GetProcessId(process_);
+    pumpUntil([&] {
+      for (HWND h = FindWindowExA(nullptr, nullptr, "TMDIFRAME", nullptr); h;
+           h = FindWindowExA(nullptr, h, "TMDIFRAME", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(h, &owner);
+        if (owner == id && IsWindowVisible(h)) frame_ = h;
+      }
+      return frame_ != nullptr;
+    });
+    client_ = FindWindowExA(frame_, nullptr, "MDICLIENT", nullptr);
+  }
+  ~RunningViewer() {
+    if (!process_) return;
+    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) TerminateProcess(process_, 1);
+    CloseHandle(process_);
+  }
+  RunningViewer(const RunningViewer&) = delete;
+  RunningViewer& operator=(const RunningViewer&) = delete;
+
+  HANDLE process() const { return process_; }
+  HWND frame() const { return frame_; }
+  HWND client() const { return client_; }
+  HWND waitForChild(const char* title) const {
+    HWND child = nullptr;
+    pumpUntil([&] { return (child = childTitled(client_, title)) && IsWindowVisible(child); });
+    return child;
+  }
+  // Closes the frame as the user would: the exit code, or -1 when it hangs.
+  long close() {
+    PostMessageA(frame_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (!waitForEnd(process_, 10000)) return -1;
+    DWORD code = 1;
+    GetExitCodeProcess(process_, &code);
+    return long(code);
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  HWND frame_ = nullptr, client_ = nullptr;
+};
+
+// A directory under the temporary one, without the files the tests make.
+std::string freshDirectory(const std::string& name) {
+  char temp[MAX_PATH];
+  std::string dir = std::string(temp, GetTempPathA(MAX_PATH, temp)) + name + "-" +
+                    std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(dir.c_str(), nullptr);
+  for (const char* file : {"viewer.cvm", "viewer_layout.prg", "dropped.txt", "sent.txt",
+                           "results.txt"})
+    DeleteFileA((dir + "\\" + file).c_str());
+  return dir;
+}
+
+std::string writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
 TEST(Viewer, ShowsTheFilesListsThemAndEndsWithExitCodeZero) {
   const std::string welcome = std::string(VIEWER_FILES) + "/welcome.txt";
   const std::string notes = std::string(VIEWER_FILES) + "/notes.txt";
-  const char* argv[] = {VIEWER_APP, welcome.c_str(), notes.c_str(), nullptr};
-  intptr_t process = _spawnv(_P_NOWAIT, VIEWER_APP, argv);
-  ASSERT_NE(process, -1);
-  // A viewer left running by a failed check is ended with the test.
-  struct Ender {
-    HANDLE process;
-    ~Ender() {
-      if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 1);
-    }
-  } ender{reinterpret_cast<HANDLE>(process)};
-  HWND frame = nullptr, client = nullptr, first = nullptr, second = nullptr;
-  ASSERT_TRUE(pumpUntil([&] { return (frame = FindWindowA("TMDIFRAME", "Document viewer")); }));
+  RunningViewer viewer(freshDirectory("viewer-files"), {welcome, notes});
+  HWND frame = viewer.frame(), client = viewer.client(), first = nullptr, second = nullptr;
+  ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(pumpUntil([&] {
-    client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
     first = childTitled(client, "welcome.txt");
     second = childTitled(client, "notes.txt");
     return first && second && IsWindowVisible(second);
@@ -77,12 +168,168 @@ TEST(Viewer, ShowsTheFilesListsThemAndEndsWithExitCodeZero) {
   EXPECT_TRUE(pumpUntil([&] { return !IsWindow(first); }));
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)), second);
 
-  PostMessageA(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
-  ASSERT_EQ(WaitForSingleObject(ender.process, 10000), WAIT_OBJECT_0);
-  DWORD code = 1;
-  GetExitCodeProcess(ender.process, &code);
-  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(viewer.close(), 0);
   EXPECT_FALSE(IsWindow(frame));
+}
+
+// A DROPFILES block for one file, written into the viewer's memory: a block
+// of this process would mean nothing there (the shell, too, builds the block
+// inside the program dropped on).  The handle of a fixed block is its
+// address, which the viewer's shell32 reads; its DragFinish cannot free a
+// block it did not allocate and leaves it, so the test frees it.
+class DropBlock {
+ public:
+  DropBlock(HANDLE process, const std::string& path) : process_(process) {
+    std::string bytes(sizeof(DROPFILES), '\0');
+    DROPFILES header{};
+    header.pFiles = sizeof(DROPFILES);
+    header.pt = {40, 30};
+    std::memcpy(bytes.data(), &header, sizeof header);
+    bytes += path + std::string(2, '\0');
+    address_ = VirtualAllocEx(process, nullptr, bytes.size(), MEM_COMMIT, PAGE_READWRITE);
+    if (address_) WriteProcessMemory(process, address_, bytes.data(), bytes.size(), nullptr);
+  }
+  ~DropBlock() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+  }
+  DropBlock(const DropBlock&) = delete;
+  DropBlock& operator=(const DropBlock&) = delete;
+  WPARAM handle() const { return reinterpret_cast<WPARAM>(address_); }
+
+ private:
+  HANDLE process_;
+  void* address_ = nullptr;
+};
+
+TEST(Viewer, DroppedFilesOpenAsDocuments) {
+  const std::string dir = freshDirectory("viewer-drop");
+  const std::string dropped = writeFile(dir + "\\dropped.txt", "dropped on the frame\r\n");
+  RunningViewer viewer(dir);
+  ASSERT_NE(viewer.frame(), nullptr);
+  EXPECT_TRUE(GetWindowLongA(viewer.frame(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  DropBlock drop(viewer.process(), dropped);
+  ASSERT_NE(drop.handle(), 0u);
+  BOOL posted = PostMessageA(viewer.frame(), WM_DROPFILES, drop.handle(), 0);
+  DWORD err = GetLastError();
+  EXPECT_NE(viewer.waitForChild("dropped.txt"), nullptr) << posted << " " << err << " box " << (FindWindowA("#32770", nullptr) != nullptr);
+  EXPECT_EQ(childCount(viewer.client()), 1);
+  EXPECT_EQ(viewer.close(), 0);
+}
+
+// dde_client.exe sending the command in raw DDE messages to service Viewer,
+// topic System: its result lines.
+std::vector<std::string> sendDdeCommand(const std::string& dir, const std::string& command) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : command) hex += {digits[c >> 4], digits[c & 15]};
+  const std::string results = dir + "\\results.txt";
+  DeleteFileA(results.c_str());
+  HANDLE client = startProgram(DDE_CLIENT_APP, " raw Viewer System " + hex + " \"" + results + "\"");
+  if (!client) return {"not started"};
+  if (!waitForEnd(client, 20000)) TerminateProcess(client, 1);
+  CloseHandle(client);
+  std::vector<std::string> lines;
+  std::istringstream in(readFile(results));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Only [open("name")] written exactly so opens a file; anything else gets a
+// negative acknowledgement and opens nothing.
+TEST(Viewer, DdeOpenCommandOpensTheFileAndAnythingElseIsRefused) {
+  const std::string dir = freshDirectory("viewer-dde");
+  const std::string sent = writeFile(dir + "\\sent.txt", "sent by DDE\r\n");
+  RunningViewer viewer(dir);
+  ASSERT_NE(viewer.frame(), nullptr);
+  const std::string refused[] = {
+      "[open(" + sent + ")]",                    // no quotes
+      "[OPEN(\"" + sent + "\")]",                // another spelling
+      "[open(\"" + sent + "\")][open(\"" + sent + "\")]",  // two commands
+      " [open(\"" + sent + "\")]",               // a blank before it
+      "[open(\"" + sent + "\" + \"x\")]",        // an expression, no literal
+      "[open(\"\")]",                            // no name
+      "[open(\"" + dir + "\\missing.txt\")]",    // no such file
+  };
+  for (const std::string& command : refused) {
+    std::vector<std::string> results = sendDdeCommand(dir, command);
+    EXPECT_EQ(results, (std::vector<std::string>{"servers 1", "answer Viewer System",
+                                                 "execute 0000 same", "terminate answered"}))
+        << command;
+  }
+  EXPECT_EQ(childCount(viewer.client()), 0);
+
+  std::vector<std::string> results = sendDdeCommand(dir, "[open(\"" + sent + "\")]");
+  EXPECT_EQ(results, (std::vector<std::string>{"servers 1", "answer Viewer System",
+                                               "execute 8000 same", "terminate answered"}));
+  EXPECT_NE(viewer.waitForChild("sent.txt"), nullptr);
+  EXPECT_EQ(childCount(viewer.client()), 1);
+  // Another service or topic is not answered.
+  HANDLE other = startProgram(DDE_CLIENT_APP, " raw Viewer Orders 5b5d \"" + dir + "\\results.txt\"");
+  ASSERT_NE(other, nullptr);
+  waitForEnd(other, 20000);
+  CloseHandle(other);
+  EXPECT_EQ(readFile(dir + "\\results.txt"), "servers 0\n");
+  EXPECT_EQ(viewer.close(), 0);
+}
+
+TEST(Viewer, LayoutComesBackAtTheNextStartAndIsWrittenAsSource) {
+  const std::string dir = freshDirectory("viewer-layout");
+  const std::string welcome = std::string(VIEWER_FILES) + "/welcome.txt";
+  const std::string notes = std::string(VIEWER_FILES) + "/notes.txt";
+  RECT placed{};
+  {
+    RunningViewer first(dir, {welcome, notes});
+    ASSERT_NE(first.frame(), nullptr);
+    ASSERT_NE(first.waitForChild("notes.txt"), nullptr);
+    SetWindowPos(first.frame(), nullptr, 37, 41, 650, 470, SWP_NOZORDER | SWP_NOACTIVATE);
+    pumpUntil([&] {
+      GetWindowRect(first.frame(), &placed);
+      return placed.left == 37 && placed.right - placed.left == 650;
+    });
+    EXPECT_EQ(first.close(), 0);
+  }
+  const std::string form = readFile(dir + "\\viewer.cvm");
+  ASSERT_FALSE(form.empty());
+  EXPECT_EQ(form[0], 'O');
+  EXPECT_NE(form.find(notes), std::string::npos);
+
+  RunningViewer second(dir);
+  ASSERT_NE(second.frame(), nullptr);
+  EXPECT_NE(second.waitForChild("welcome.txt"), nullptr);
+  EXPECT_NE(second.waitForChild("notes.txt"), nullptr);
+  EXPECT_EQ(childCount(second.client()), 2);
+  RECT now{};
+  EXPECT_TRUE(pumpUntil([&] {
+    GetWindowRect(second.frame(), &now);
+    return EqualRect(&now, &placed);
+  })) << now.left << "," << now.top << " " << now.right - now.left << "x" << now.bottom - now.top;
+
+  // File > Save layout as source writes the program that rebuilds the frame.
+  // (Alt+F, then S: the menu's keys, posted to the frame.)
+  PostMessageA(second.frame(), WM_SYSCOMMAND, SC_KEYMENU, 'f');
+  EXPECT_TRUE(pumpUntil([] {
+    HWND popup = FindWindowA("#32768", nullptr);
+    return popup && IsWindowVisible(popup);
+  }));
+  PostMessageA(second.frame(), WM_CHAR, 's', 0);
+  const std::string prg = dir + "\\viewer_layout.prg";
+  std::string source;
+  EXPECT_TRUE(pumpUntil([&] { return !(source = readFile(prg)).empty(); }));
+  for (const char* line : {"function Main()\r\n",
+                           "   DEFINE WINDOW oWnd TITLE \"Document viewer\" ;\r\n      FROM ",
+                           " ;\r\n      MENU BuildMenu()", "   ACTIVATE WINDOW oWnd\r\n"})
+    EXPECT_NE(source.find(line), std::string::npos) << line << "\nin\n" << source;
+
+  // Ended with one document left, the next start brings back that one only.
+  PostMessageA(childTitled(second.client(), "welcome.txt"), WM_CHAR, VK_ESCAPE, 0);
+  EXPECT_TRUE(pumpUntil([&] { return childCount(second.client()) == 1; }));
+  EXPECT_EQ(second.close(), 0);
+  RunningViewer third(dir);
+  ASSERT_NE(third.frame(), nullptr);
+  EXPECT_NE(third.waitForChild("notes.txt"), nullptr);
+  pumpUntil([] { return false; }, 300);
+  EXPECT_EQ(childCount(third.client()), 1);
+  EXPECT_EQ(third.close(), 0);
 }
 
 }  // namespace
