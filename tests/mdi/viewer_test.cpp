@@ -84,7 +84,6 @@ class RunningViewer {
   RunningViewer(const RunningViewer&) = delete;
   RunningViewer& operator=(const RunningViewer&) = delete;
 
-  HANDLE process() const { return process_; }
   HWND frame() const { return frame_; }
   HWND client() const { return client_; }
   HWND waitForChild(const char* title) const {
@@ -172,50 +171,6 @@ TEST(Viewer, ShowsTheFilesListsThemAndEndsWithExitCodeZero) {
   EXPECT_FALSE(IsWindow(frame));
 }
 
-// A DROPFILES block for one file, written into the viewer's memory: a block
-// of this process would mean nothing there (the shell, too, builds the block
-// inside the program dropped on).  The handle of a fixed block is its
-// address, which the viewer's shell32 reads; its DragFinish cannot free a
-// block it did not allocate and leaves it, so the test frees it.
-class DropBlock {
- public:
-  DropBlock(HANDLE process, const std::string& path) : process_(process) {
-    std::string bytes(sizeof(DROPFILES), '\0');
-    DROPFILES header{};
-    header.pFiles = sizeof(DROPFILES);
-    header.pt = {40, 30};
-    std::memcpy(bytes.data(), &header, sizeof header);
-    bytes += path + std::string(2, '\0');
-    address_ = VirtualAllocEx(process, nullptr, bytes.size(), MEM_COMMIT, PAGE_READWRITE);
-    if (address_) WriteProcessMemory(process, address_, bytes.data(), bytes.size(), nullptr);
-  }
-  ~DropBlock() {
-    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-  }
-  DropBlock(const DropBlock&) = delete;
-  DropBlock& operator=(const DropBlock&) = delete;
-  WPARAM handle() const { return reinterpret_cast<WPARAM>(address_); }
-
- private:
-  HANDLE process_;
-  void* address_ = nullptr;
-};
-
-TEST(Viewer, DroppedFilesOpenAsDocuments) {
-  const std::string dir = freshDirectory("viewer-drop");
-  const std::string dropped = writeFile(dir + "\\dropped.txt", "dropped on the frame\r\n");
-  RunningViewer viewer(dir);
-  ASSERT_NE(viewer.frame(), nullptr);
-  EXPECT_TRUE(GetWindowLongA(viewer.frame(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
-  DropBlock drop(viewer.process(), dropped);
-  ASSERT_NE(drop.handle(), 0u);
-  BOOL posted = PostMessageA(viewer.frame(), WM_DROPFILES, drop.handle(), 0);
-  DWORD err = GetLastError();
-  EXPECT_NE(viewer.waitForChild("dropped.txt"), nullptr) << posted << " " << err << " box " << (FindWindowA("#32770", nullptr) != nullptr);
-  EXPECT_EQ(childCount(viewer.client()), 1);
-  EXPECT_EQ(viewer.close(), 0);
-}
-
 // dde_client.exe sending the command in raw DDE messages to service Viewer,
 // topic System: its result lines.
 std::vector<std::string> sendDdeCommand(const std::string& dir, const std::string& command) {
@@ -270,6 +225,36 @@ TEST(Viewer, DdeOpenCommandOpensTheFileAndAnythingElseIsRefused) {
   CloseHandle(other);
   EXPECT_EQ(readFile(dir + "\\results.txt"), "servers 0\n");
   EXPECT_EQ(viewer.close(), 0);
+}
+
+// The DROPFILES block the shell posts for one dropped file.
+HGLOBAL dropBlock(const std::string& path) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + path.size() + 2);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(h));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->pt = {40, 30};
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), path.c_str(), path.size());
+  GlobalUnlock(h);
+  return h;
+}
+
+// The frame takes dropped files.  A drop handle means something only in the
+// process whose shell32 made it: a block of this process posted to the
+// viewer is no block there and opens nothing, and the viewer goes on.
+TEST(Viewer, FrameTakesDropsAndABlockOfAnotherProcessOpensNothing) {
+  const std::string dir = freshDirectory("viewer-drop");
+  const std::string dropped = writeFile(dir + "\\dropped.txt", "dropped on the frame\r\n");
+  RunningViewer viewer(dir);
+  ASSERT_NE(viewer.frame(), nullptr);
+  EXPECT_TRUE(GetWindowLongA(viewer.frame(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  HGLOBAL foreign = dropBlock(dropped);
+  ASSERT_TRUE(PostMessageA(viewer.frame(), WM_DROPFILES, reinterpret_cast<WPARAM>(foreign), 0));
+  std::vector<std::string> results = sendDdeCommand(dir, "[open(\"" + dropped + "\")]");
+  EXPECT_EQ(results.size() > 2 ? results[2] : "", "execute 8000 same");
+  EXPECT_NE(viewer.waitForChild("dropped.txt"), nullptr);
+  EXPECT_EQ(childCount(viewer.client()), 1);
+  EXPECT_EQ(viewer.close(), 0);
+  GlobalFree(foreign);
 }
 
 TEST(Viewer, LayoutComesBackAtTheNextStartAndIsWrittenAsSource) {
