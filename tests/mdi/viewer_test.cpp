@@ -171,6 +171,52 @@ TEST(Viewer, ShowsTheFilesListsThemAndEndsWithExitCodeZero) {
   EXPECT_FALSE(IsWindow(frame));
 }
 
+// The comctl32 tooltip of the window's process that is showing; none when
+// there is none.
+HWND toolTipOf(HWND window) {
+  DWORD viewer = 0;
+  GetWindowThreadProcessId(window, &viewer);
+  for (HWND h = FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); h;
+       h = FindWindowExA(nullptr, h, "tooltips_class32", nullptr)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(h, &process);
+    if (process == viewer && IsWindowVisible(h)) return h;
+  }
+  return nullptr;
+}
+
+void moveMouseTo(POINT at) {
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  move.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof move);
+}
+
+// The mouse resting on a document shows its path in a tooltip; moved onto
+// the frame's caption, the tooltip goes.
+TEST(Viewer, DocumentsShowTheirPathInATooltip) {
+  const std::string notes = std::string(VIEWER_FILES) + "/notes.txt";
+  RunningViewer viewer(freshDirectory("viewer-tips"), {notes});
+  ASSERT_NE(viewer.frame(), nullptr);
+  HWND doc = viewer.waitForChild("notes.txt");
+  ASSERT_NE(doc, nullptr);
+  SetForegroundWindow(viewer.frame());
+  RECT inside{};
+  GetWindowRect(doc, &inside);
+  POINT middle{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
+  moveMouseTo(middle);
+  moveMouseTo({middle.x + 3, middle.y + 2});
+  HWND tip = nullptr;
+  EXPECT_TRUE(pumpUntil([&] { return (tip = toolTipOf(doc)) != nullptr; }));
+  RECT frame{};
+  GetWindowRect(viewer.frame(), &frame);
+  moveMouseTo({(frame.left + frame.right) / 2, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2});
+  EXPECT_TRUE(pumpUntil([&] { return toolTipOf(doc) == nullptr; }));
+  EXPECT_EQ(viewer.close(), 0);
+}
+
 // dde_client.exe sending the command in raw DDE messages to service Viewer,
 // topic System: its result lines.
 std::vector<std::string> sendDdeCommand(const std::string& dir, const std::string& command) {
