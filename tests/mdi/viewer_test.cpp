@@ -217,6 +217,36 @@ TEST(Viewer, DocumentsShowTheirPathInATooltip) {
   EXPECT_EQ(viewer.close(), 0);
 }
 
+// The visible HTML Help window of the process with this title; none when
+// there is none.
+HWND helpWindowOf(DWORD process, const char* title) {
+  for (HWND h = FindWindowExA(nullptr, nullptr, "HH Parent", title); h;
+       h = FindWindowExA(nullptr, h, "HH Parent", title)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (owner == process && IsWindowVisible(h)) return h;
+  }
+  return nullptr;
+}
+
+// F1 opens the viewer's help file beside the program in HTML Help (Wine's
+// window, titled as the help file says, shows no page without Gecko).
+TEST(Viewer, F1OpensTheHelpFileBesideTheProgram) {
+  RunningViewer viewer(freshDirectory("viewer-help"));
+  ASSERT_NE(viewer.frame(), nullptr);
+  DWORD process = 0;
+  GetWindowThreadProcessId(viewer.frame(), &process);
+  EXPECT_EQ(helpWindowOf(process, "Document viewer help"), nullptr);
+  SetForegroundWindow(viewer.frame());
+  ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == viewer.frame(); }));
+  INPUT keys[2] = {};
+  for (INPUT& key : keys) key.type = INPUT_KEYBOARD, key.ki.wVk = VK_F1;
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+  EXPECT_TRUE(pumpUntil([&] { return helpWindowOf(process, "Document viewer help") != nullptr; }));
+  EXPECT_EQ(viewer.close(), 0);
+}
+
 // dde_client.exe sending the command in raw DDE messages to service Viewer,
 // topic System: its result lines.
 std::vector<std::string> sendDdeCommand(const std::string& dir, const std::string& command) {
