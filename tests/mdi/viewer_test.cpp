@@ -1,9 +1,9 @@
 // The document viewer, driven from outside as a user would: the files of its
 // command line open in tiled windows that show their text; Esc closes one;
-// closing the frame ends the viewer with exit code 0.  Files dropped on the
-// frame and sent by another program's DDE command open too; the open files
-// and the frame's place come back at the next start; the layout is written
-// out as source.
+// closing the frame ends the viewer with exit code 0.  The frame takes
+// drops; another program's DDE command opens a file; documents show their
+// path as a tooltip; F1 opens the help; the open files and the frame's place
+// come back at the next start; the layout is written out as source.
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
