@@ -53,13 +53,15 @@ Item TWindow_DdeInitiate(Frame& f) {
 }
 
 // DdeExecute(hWndClient, nLParam): bDdeExecute gets the command; the
-// positive acknowledgement gives the client its command block back.
+// acknowledgement gives the client its command block back, positive unless
+// the block answered .F. (the command refused).
 Item TWindow_DdeExecute(Frame& f) {
   const Item& self = f.self();
   const Item& hWndClient = f[1];
   const Item& hCommands = f[2];
-  evalIfSet(self[W::bDdeExecute], hWndClient, call("DDEGETCOMMAND"_f, hCommands));
-  Item ack = call("PACKDDELPARAM"_f, WM_DDE_ACK, kFAck, hCommands);
+  Item answer = evalIfSet(self[W::bDdeExecute], hWndClient, call("DDEGETCOMMAND"_f, hCommands));
+  bool refused = answer.isLogical() && !answer.log();
+  Item ack = call("PACKDDELPARAM"_f, WM_DDE_ACK, refused ? 0 : kFAck, hCommands);
   if (call("POSTMESSAGE"_f, hWndClient, WM_DDE_ACK, self[W::hWnd], ack).num() == 0) {
     // The client is gone: nobody else frees the pair or the block.
     call("FREEDDELPARAM"_f, WM_DDE_ACK, ack);

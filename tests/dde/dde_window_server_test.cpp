@@ -18,6 +18,7 @@ using W = TWindowData;
 // {lClientOfAnotherProcess, cApplication, cTopic} of the last initiate.
 Item lastInitiate;
 Item commands = Item::array();
+Item executeAnswer;  // what the server's execute block answers
 
 Item recordInitiate(const Item& hWndClient, const Item& cApplication, const Item& cTopic) {
   DWORD owner = 0;
@@ -34,7 +35,7 @@ Item serverWindow() {
   });
   wnd[W::bDdeExecute] = block([](const Item&, const Item& cCommand) {
     commands.push(cCommand);
-    return Item();
+    return executeAnswer;
   });
   return wnd;
 }
@@ -76,18 +77,31 @@ TEST(DdeWindowServer, InitiateIsAnsweredUnlessTheBlockSaysNo) {
   }
 }
 
-TEST(DdeWindowServer, RawClientGetsAPositiveAcknowledgementWithItsBlock) {
-  std::string service = uniqueName("CzRawServer");
-  Item wnd = serverWindow();
-  commands = Item::array();
-  const std::string command = "[open(\"C:\\docs\\report 1.txt\")]";
-  std::vector<std::string> results = runClient("raw", service, "System", command);
-  EXPECT_EQ(results, (std::vector<std::string>{"servers 1", "answer " + service + " System",
-                                               "execute 8000 same", "terminate answered"}));
-  ASSERT_EQ(commands.len(), 1u);
-  EXPECT_EQ(commands[1].str(), command);
-  // The client deleted the answer's atoms; the window kept none.
-  EXPECT_EQ(GlobalFindAtomA(service.c_str()), 0);
+// The acknowledgement is positive unless the execute block answers .F.;
+// either way the client gets its block back.
+TEST(DdeWindowServer, RawClientGetsItsBlockBackAcknowledgedAsTheBlockAnswers) {
+  struct Case {
+    Item answer;
+    const char* execute;
+  } cases[] = {{Item(), "execute 8000 same"}, {true, "execute 8000 same"},
+               {false, "execute 0000 same"}};
+  for (const Case& c : cases) {
+    std::string service = uniqueName("CzRawServer");
+    Item wnd = serverWindow();
+    commands = Item::array();
+    executeAnswer = c.answer;
+    const std::string command = "[open(\"C:\\docs\\report 1.txt\")]";
+    std::vector<std::string> results = runClient("raw", service, "System", command);
+    EXPECT_EQ(results, (std::vector<std::string>{"servers 1", "answer " + service + " System",
+                                                 c.execute, "terminate answered"}))
+        << c.execute;
+    ASSERT_EQ(commands.len(), 1u);
+    EXPECT_EQ(commands[1].str(), command);
+    // The client deleted the answer's atoms; the window kept none.
+    EXPECT_EQ(GlobalFindAtomA(service.c_str()), 0);
+    DestroyWindow(probe::hwndOf(wnd));
+  }
+  executeAnswer = Item();
 }
 
 TEST(DdeWindowServer, DdemlClientConnectsExecutesAndDisconnects) {
