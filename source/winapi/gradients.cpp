@@ -7,6 +7,7 @@
 
 #include "bitmap_drawing.h"
 #include "gdi.h"
+#include "work_images.h"
 
 using namespace cz;
 using namespace cz::win;
@@ -15,7 +16,9 @@ namespace {
 
 constexpr int kChannels = 3;
 
-int channel(COLORREF c, int n) { return n == 0 ? GetRValue(c) : n == 1 ? GetGValue(c) : GetBValue(c); }
+int channel(COLORREF c, int n) {
+  return n == 0 ? GetRValue(c) : n == 1 ? GetGValue(c) : GetBValue(c);
+}
 
 // One 32-bit pixel (blue, green, red, unused) of from + (to - from) x share.
 std::uint32_t mixed(COLORREF from, COLORREF to, double share) {
@@ -98,8 +101,8 @@ void fillGradientStops(HDC hDC, const RECT& r, const Item& aGrad, bool vertical)
   }
 }
 
-HGDIOBJ radialGradient(HDC hDC, const RECT& r, COLORREF from, COLORREF to, int offsetX,
-                       int offsetY, int kind) {
+HGDIOBJ radialGradient(HDC hDC, const RECT& r, COLORREF from, COLORREF to, int offsetX, int offsetY,
+                       int kind) {
   const int width = r.right - r.left, height = r.bottom - r.top;
   if (!imageFits(width, height)) return nullptr;
   if (kind != 2 && kind != 3 && !isDC(hDC)) return nullptr;
@@ -111,8 +114,9 @@ HGDIOBJ radialGradient(HDC hDC, const RECT& r, COLORREF from, COLORREF to, int o
       // With no distance to scale by, the image is the from colour.
       const double dx = x - cx - offsetX, dy = y - cy - offsetY;
       const float t = m > 0 ? float(std::sqrt(dx * dx + dy * dy) / m * 100) : 0.0f;
-      pixels[std::size_t(y) * width + x] =
-          t <= 0 ? mixed(from, to, 0) : t > 100 ? mixed(from, to, 1) : mixed(from, to, t * 0.01);
+      pixels[std::size_t(y) * width + x] = t <= 0    ? mixed(from, to, 0)
+                                           : t > 100 ? mixed(from, to, 1)
+                                                     : mixed(from, to, t * 0.01);
     }
   HBITMAP image = CreateBitmap(width, height, 1, 32, pixels.data());
   if (!image || kind == 2) return image;
@@ -130,34 +134,19 @@ void diagonalGradient(HDC hDC, const RECT& r, COLORREF first, COLORREF second, b
                       int start, int end) {
   const int width = r.right - r.left, height = r.bottom - r.top;
   if (!isDC(hDC) || !imageFits(width, height)) return;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP copy = CreateDIBSection(hDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!copy) return;
   // The lines not painted keep what the rectangle shows.
-  HDC mem = CreateCompatibleDC(hDC);
-  HGDIOBJ old = SelectObject(mem, copy);
-  BitBlt(mem, 0, 0, width, height, hDC, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  auto* pixels = static_cast<std::uint32_t*>(bits);
+  std::uint32_t* pixels = nullptr;
+  HBITMAP image = WorkImageOfDC(hDC, r.left, r.top, width, height, pixels);
+  if (!image) return;
   const double span = start == end ? width + height : end - start;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const int k = (direction ? x : width - 1 - x) + y;
       if (k < start || k >= end) continue;
       const double p = (span - (k - start)) / span * 100;
-      pixels[std::size_t(y) * width + x] = mixed(second, first, p * 0.01);
+      pixels[std::size_t(height - 1 - y) * width + x] =
+          mixed(second, first, p * 0.01);  // rows bottom-up
     }
-  HBITMAP image = CreateBitmap(width, height, 1, 32, pixels);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  DeleteObject(copy);
-  if (!image) return;
   fillWithImage(hDC, r, image);
   DeleteObject(image);
 }
