@@ -199,14 +199,21 @@ struct Control {
 };
 
 // A dialog made from the built template, as the library converts pixels into
-// dialog units: the dialog with 8 and 4, its controls with 16 and 8.
-HWND dialogFrom(const std::string& title, const std::vector<Control>& controls,
-                std::string& bytes) {
+// dialog units: the dialog with 8 and 4, its controls with 16 and 8. A font,
+// when given, is a point size and a face name.
+HWND dialogFrom(const std::string& title, const std::vector<Control>& controls, std::string& bytes,
+                const std::vector<Item>& font = {}) {
   std::uint32_t units = std::uint32_t(call("GETDLGBASEUNITS"_f).nl());
   int baseWidth = std::int16_t(units & 0xFFFF), baseHeight = std::int16_t(units >> 16);
-  bytes = header({int(controls.size()), 8 * 40 / baseHeight, 4 * 60 / baseWidth,
-                  8 * 340 / baseHeight, 4 * 460 / baseWidth, title, std::int64_t(0x80C80080)})
-              .str();
+  std::vector<Item> args = {int(controls.size()),
+                            8 * 40 / baseHeight,
+                            4 * 60 / baseWidth,
+                            8 * 340 / baseHeight,
+                            4 * 460 / baseWidth,
+                            title,
+                            std::int64_t(font.empty() ? 0x80C80080 : 0x80C80080 | DS_SETFONT)};
+  args.insert(args.end(), font.begin(), font.end());
+  bytes = header(args).str();
   for (const Control& c : controls)
     bytes += item(16 * c.top / baseHeight, 8 * c.left / baseWidth, 16 * c.bottom / baseHeight,
                   8 * c.right / baseWidth, c.id, c.style, c.cls, c.caption)
@@ -302,6 +309,22 @@ TEST(DialogTemplates, RealDialogWithALongTitleAndAccentedCaption) {
   std::wstring shown(16, L'\0');
   shown.resize(GetWindowTextW(label, shown.data(), int(shown.size())));
   EXPECT_EQ(shown, widened(caption, CP_ACP));
+  EXPECT_TRUE(DestroyWindow(dialog));
+}
+
+TEST(DialogTemplates, RealDialogWithAFont) {
+  std::string bytes;
+  HWND dialog = dialogFrom(
+      "Fonts", {{104, "BUTTON", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, "&Apply", 0, 0, 15, 79}},
+      bytes, {9, "Tahoma"});
+  ASSERT_NE(dialog, nullptr) << GetLastError();
+  EXPECT_EQ(bytes.size() % 4, 0u);
+  LOGFONTA font{};
+  ASSERT_TRUE(GetObjectA(HFONT(SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font));
+  EXPECT_STREQ(font.lfFaceName, "Tahoma");
+  HWND button = GetDlgItem(dialog, 104);
+  ASSERT_NE(button, nullptr);  // the item behind the padded font header
+  EXPECT_EQ(windowText(button), "&Apply");
   EXPECT_TRUE(DestroyWindow(dialog));
 }
 
