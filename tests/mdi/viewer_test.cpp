@@ -203,6 +203,14 @@ TEST(Viewer, DocumentsShowTheirPathInATooltip) {
   HWND doc = viewer.waitForChild("notes.txt");
   ASSERT_NE(doc, nullptr);
   SetForegroundWindow(viewer.frame());
+  // The mouse comes from the frame's caption, whatever window it rested on
+  // before: a tooltip follows the window the mouse enters.
+  RECT frame{};
+  GetWindowRect(viewer.frame(), &frame);
+  const POINT caption{(frame.left + frame.right) / 2,
+                      frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+  moveMouseTo(caption);
+  pumpUntil([] { return false; }, 200);
   RECT inside{};
   GetWindowRect(doc, &inside);
   POINT middle{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
@@ -210,9 +218,7 @@ TEST(Viewer, DocumentsShowTheirPathInATooltip) {
   moveMouseTo({middle.x + 3, middle.y + 2});
   HWND tip = nullptr;
   EXPECT_TRUE(pumpUntil([&] { return (tip = toolTipOf(doc)) != nullptr; }));
-  RECT frame{};
-  GetWindowRect(viewer.frame(), &frame);
-  moveMouseTo({(frame.left + frame.right) / 2, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2});
+  moveMouseTo(caption);
   EXPECT_TRUE(pumpUntil([&] { return toolTipOf(doc) == nullptr; }));
   EXPECT_EQ(viewer.close(), 0);
 }
