@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "gui_test.h"
+#include "test_files.h"
 
 using cz::test::pumpUntil;
+using cz::test::readFile;
 
 namespace {
 
@@ -120,13 +122,6 @@ std::string freshDirectory(const std::string& name) {
 std::string writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
 }
 
 TEST(Viewer, ShowsTheFilesListsThemAndEndsWithExitCodeZero) {

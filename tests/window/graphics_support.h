@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "corvane/runtime.h"
+#include "test_files.h"
 
 namespace graphics {
 
@@ -24,12 +25,7 @@ cz::Item itemOf(H h) {
   return cz::Item(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(h)));
 }
 
-inline std::string readFile(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using cz::test::readFile;
 
 // The tracker's listing now, as CHECKRES writes it into a new "checkres.txt".
 inline std::string trackerListing() {
