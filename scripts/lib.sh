@@ -129,6 +129,18 @@ start_wineserver() {
     rm "$pipe"
 }
 
+# copy_prefix <from> <to>: a Wine prefix that shares the read-only program files of another by hard
+# links and has copies of its own of everything else (registry, INI files), which programs rewrite.
+copy_prefix() {
+    cp -al "$1" "$2"
+    find "$2" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.sys' -o -iname '*.drv' \
+        -o -iname '*.nls' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' \
+        -o -iname '*.vxd' -o -iname '*.ttf' \) -print0 |
+        while IFS= read -r -d '' file; do
+            cp -a --remove-destination "$1/${file#"$2"/}" "$file"
+        done
+}
+
 # start_desktop <name>: a desktop of its own for one test program, so that programs with windows
 # run side by side without meeting: a copy of the Wine prefix with its own wineserver on its own
 # X display, which cmake/wine-lines.sh finds in $builds/desktops/<name>.
@@ -138,7 +150,7 @@ start_desktop() {
     if [[ ! -e $dir/wineprefix/.corvane-ready || $WINEPREFIX/.corvane-ready -nt $dir/wineprefix/.corvane-ready ]]; then
         rm -rf "$dir"
         mkdir -p "$dir"
-        cp -a --reflink=auto "$WINEPREFIX" "$dir/wineprefix"
+        copy_prefix "$WINEPREFIX" "$dir/wineprefix"
     fi
     mkdir -p "$dir/logs"
     local -x WINEPREFIX="$dir/wineprefix" DISPLAY=
