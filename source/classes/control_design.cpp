@@ -7,14 +7,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "corvane/control.h"
 #include "corvane/cursor.h"
 #include "corvane/messages.h"
+#include "control_shared.h"
 #include "object_helpers.h"
 
 using namespace cz;
 using W = TWindowData;
 using C = TControlData;
+using control::designing;
+using control::hasFocus;
 
 namespace {
 
@@ -47,8 +49,6 @@ void storePoint(long row, long col) { nPoint() = call("NMAKELONG"_f, row, col); 
 long pointRow() { return call("NLOWORD"_f, nPoint()).nl(); }
 long pointCol() { return call("NHIWORD"_f, nPoint()).nl(); }
 
-bool designing(const Item& self) { return self[C::lDrag].log(); }
-bool hasFocus(const Item& self) { return sameHandle(call("GETFOCUS"_f), self[W::hWnd]); }
 bool haveDots() { return dots().isArray() && dots().len() == 8; }
 
 // The frame at the last snapped point: drawing it twice at the same place

@@ -183,6 +183,7 @@ TEST(ControlEnd, RemovesOnlyThisControlAndOnlyWhenValidAllows) {
 
   second[W::bValid] = block([] { return false; });
   parent[W::oCtlFocus] = second;
+  parent[W::hCtlFocus] = second[W::hWnd];
   EXPECT_FALSE(second.send("End"_m).log());
   settle();
   EXPECT_TRUE(IsWindow(hwndOf(second)));
@@ -196,6 +197,7 @@ TEST(ControlEnd, RemovesOnlyThisControlAndOnlyWhenValidAllows) {
   ASSERT_EQ(controls.len(), 2u);
   EXPECT_TRUE(controls[1].sameAs(first));
   EXPECT_TRUE(parent[W::oCtlFocus].isNil());
+  EXPECT_EQ(parent[W::hCtlFocus].ni(), 0) << "the parent no longer gives it the focus back";
 }
 
 // nAlign: the dock slot changes, and the parent lays the control out.
