@@ -5,6 +5,7 @@
 
 #include "control_support.h"
 #include "corvane/brush.h"
+#include "corvane/mdi.h"
 #include "corvane/messages.h"
 #include "error_capture.h"
 #include "gui_test.h"
@@ -308,6 +309,41 @@ TEST(ControlKeys, EscGoesToTheParentAndEnterPressesTheDefaultButton) {
   typeChord({VK_RETURN});
   EXPECT_TRUE(pumpUntil([&] { return (*clicks).ni() == 1; }));
   SetWindowLongPtrA(hwndOf(parent), GWLP_WNDPROC, LONG_PTR(DefIdAnswer::previous));
+}
+
+// Alt+letter in an MDI child focuses and clicks the control whose text has
+// that mnemonic.
+TEST(ControlKeys, AltAndAMnemonicInAnMdiChildClicksThatControl) {
+  Item frame = TMdiFrame::New(
+      {.nTop = 20, .nLeft = 20, .nBottom = 419, .nRight = 619, .cTitle = "frame", .lPixel = true});
+  ShowWindow(hwndOf(frame), SW_SHOW);
+  SetForegroundWindow(hwndOf(frame));
+  pumpUntil([&] { return GetForegroundWindow() == hwndOf(frame); }, 2000);
+  Item child = TMdiChild::New({.nTop = 10,
+                               .nLeft = 10,
+                               .nBottom = 249,
+                               .nRight = 349,
+                               .cTitle = "child",
+                               .oWnd = frame,
+                               .lPixel = true});
+  settle();
+  Item field = newField(child, 10, 10);
+  Var runs(0);
+  Item go = TButton::New({.nRow = 50,
+                          .nCol = 10,
+                          .cCaption = "&Go",
+                          .oWnd = child,
+                          .bAction = block(with(runs), [](Item& n) { n = n + Item(1); }),
+                          .lPixel = true});
+  SetFocus(hwndOf(field));
+  settle();
+  ASSERT_EQ(GetFocus(), hwndOf(field));
+  typeChord({VK_MENU, 'X'});
+  EXPECT_EQ((*runs).ni(), 0);
+  EXPECT_EQ(GetFocus(), hwndOf(field));
+  typeChord({VK_MENU, 'G'});
+  EXPECT_TRUE(pumpUntil([&] { return (*runs).ni() == 1; }));
+  EXPECT_EQ(GetFocus(), hwndOf(go));
 }
 
 }  // namespace
