@@ -265,6 +265,9 @@ Item TControl_CheckDots(Frame& f) {
   Item nwse = TCursor::New({.cPredef = "SIZENWSE"}), nesw = TCursor::New({.cPredef = "SIZENESW"});
   Item ns = TCursor::New({.cPredef = "SIZENS"}), we = TCursor::New({.cPredef = "SIZEWE"});
   const Item cursors[8] = {nwse, ns, nesw, we, nwse, ns, nesw, we};
+  // The handles are windows of the library's own: the default parent stays
+  // the window it was.
+  Item defaultParent = call("GETWNDDEFAULT"_f);
   Item handles = Item::array();
   for (int n = 1; n <= 8; ++n) {
     Item dot = TWindow::New({.nTop = 0,
@@ -281,6 +284,7 @@ Item TControl_CheckDots(Frame& f) {
     handles.push(dot);
   }
   dots() = handles;
+  call("SETWNDDEFAULT"_f, defaultParent);
   return Item();
 }
 

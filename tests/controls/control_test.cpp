@@ -346,4 +346,36 @@ TEST(ControlKeys, AltAndAMnemonicInAnMdiChildClicksThatControl) {
   EXPECT_EQ(GetFocus(), hwndOf(go));
 }
 
+// WM_GETDLGCODE: the navigation keys are noted in the parent unless it is
+// validating; the answer is nDlgCode, NIL leaving it to the window class.
+TEST(ControlKeys, TheDialogCodeNotesNavigationKeysAndAnswersNDlgCode) {
+  Item parent = newParent();
+  Item field = newField(parent, 10, 10);
+  HWND h = hwndOf(field);
+  LRESULT classAnswer =
+      CallWindowProcA(WNDPROC(std::uintptr_t(field[W::nOldProc].nl())), h, WM_GETDLGCODE, 0, 0);
+  struct Case {
+    WPARAM key;
+    bool validating;
+    long lastKey;
+  };
+  const Case cases[] = {{VK_RETURN, false, VK_RETURN},
+                        {VK_TAB, false, VK_TAB},
+                        {VK_DOWN, false, VK_DOWN},
+                        {VK_UP, false, VK_UP},
+                        {'A', false, 0},
+                        {VK_LEFT, false, 0},
+                        {VK_TAB, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    parent[W::nLastKey] = 0;
+    parent[W::lValidating] = c.validating;
+    EXPECT_EQ(SendMessageA(h, WM_GETDLGCODE, c.key, 0), classAnswer);
+    EXPECT_EQ(parent[W::nLastKey].nl(), c.lastKey);
+  }
+  parent[W::lValidating] = false;
+  field[C::nDlgCode] = DLGC_WANTALLKEYS;
+  EXPECT_EQ(SendMessageA(h, WM_GETDLGCODE, VK_TAB, 0), DLGC_WANTALLKEYS);
+}
+
 }  // namespace

@@ -94,6 +94,7 @@ TEST(DesignHandles, ADesignControlSnapsToTheGridAndShowsEightHandlesWhenFocused)
   EXPECT_EQ(r.bottom - r.top, 16);
   EXPECT_TRUE(GetWindowLongA(hwndOf(button), GWL_STYLE) & WS_CLIPSIBLINGS);
   ASSERT_EQ(handles().len(), 8u);
+  EXPECT_TRUE(call("GETWNDDEFAULT"_f).sameAs(parent)) << "the handles are no default parent";
   for (int n = 1; n <= 8; ++n) EXPECT_FALSE(IsWindowVisible(handle(n)));
   SetFocus(hwndOf(button));
   settle();
