@@ -166,6 +166,70 @@ TEST(ControlColours, AnEditPaintsWithTheControlsColours) {
   plain[W::oBrush].send("End"_m);
 }
 
+// A transparent control paints its text on the parent's background; the
+// background erase fills with the control's brush unless it is transparent
+// or bEraseBkGnd answers for it.
+TEST(ControlColours, TransparencyAndTheBackgroundErase) {
+  Item parent = newParent();
+  Item field = newField(parent, 10, 10, 120, 24);
+  field.send("SetColor"_m, 0, int(RGB(0, 0, 255)));
+  cz::test::DibCanvas canvas(120, 24, RGB(9, 9, 9));
+  Item hDC = std::int64_t(reinterpret_cast<std::uintptr_t>(canvas.dc()));
+
+  field[C::lTransparent] = true;
+  field.send("Colors"_m, hDC);
+  EXPECT_EQ(GetBkMode(canvas.dc()), TRANSPARENT);
+  EXPECT_TRUE(field.send("EraseBkGnd"_m, hDC).isNil());
+  EXPECT_EQ(canvas.at(60, 12), 0x090909u) << "a transparent control erases nothing";
+
+  field[C::lTransparent] = false;
+  SetBkMode(canvas.dc(), OPAQUE);
+  field.send("Colors"_m, hDC);
+  EXPECT_EQ(GetBkMode(canvas.dc()), OPAQUE);
+  EXPECT_EQ(GetBkColor(canvas.dc()), RGB(0, 0, 255));
+  EXPECT_EQ(field.send("EraseBkGnd"_m, hDC).ni(), 1);
+  EXPECT_EQ(canvas.at(60, 12), 0x0000FFu);
+
+  Item seen = Item::array();
+  field[W::bEraseBkGnd] = block(with(seen), [](Item& seen, const Item& dc) {
+    seen.push(dc);
+    return 7;
+  });
+  EXPECT_EQ(field.send("EraseBkGnd"_m, hDC).ni(), 7);
+  ASSERT_EQ(seen.len(), 1u);
+  EXPECT_EQ(seen[1].nl(), hDC.nl());
+}
+
+// The position reads the live window once there is one, the stored value
+// before; writing moves the window and stores the value.
+TEST(ControlGeometry, PositionIsLiveOnceBoundAndStoredBefore) {
+  Item parent = newParent();
+  Item unbound = TControlClass().instance();
+  unbound[W::nTop] = 33, unbound[W::nLeft] = 44, unbound[W::hWnd] = 0;
+  EXPECT_EQ(unbound.send("nTop"_m).ni(), 33);
+  EXPECT_EQ(unbound.send("nLeft"_m).ni(), 44);
+  unbound.send("_nTop"_m, 5);
+  EXPECT_EQ(unbound[W::nTop].ni(), 5);
+
+  Item field = newField(parent, 10, 20, 100, 20);
+  MoveWindow(hwndOf(field), 70, 60, 100, 20, TRUE);
+  EXPECT_EQ(field.send("nTop"_m).ni(), 60);
+  EXPECT_EQ(field.send("nLeft"_m).ni(), 70);
+  EXPECT_EQ(field[W::nTop].ni(), 10) << "reading keeps the stored value";
+  field.send("_nTop"_m, 25);
+  field.send("_nLeft"_m, 35);
+  RECT r = rectInParent(hwndOf(field));
+  EXPECT_EQ(r.top, 25);
+  EXPECT_EQ(r.left, 35);
+  EXPECT_EQ(field[W::nTop].ni(), 25);
+  EXPECT_EQ(field[W::nLeft].ni(), 35);
+  field.send("_nWidth"_m, 150);
+  field.send("_nHeight"_m, 30);
+  r = rectInParent(hwndOf(field));
+  EXPECT_EQ(r.right - r.left, 150);
+  EXPECT_EQ(r.bottom - r.top, 30);
+}
+
 // End removes exactly this control, and only when it really ends.
 TEST(ControlEnd, RemovesOnlyThisControlAndOnlyWhenValidAllows) {
   Item parent = newParent();
