@@ -258,8 +258,10 @@ Item TControl_CheckDots(Frame& f) {
   if (!designing(self)) return Item();
   long top = self.send("nTop"_m).nl(), left = self.send("nLeft"_m).nl();
   long width = self.send("nWidth"_m).nl(), height = self.send("nHeight"_m).nl();
+  // A control smaller than a step keeps one step, so that it stays in sight.
   self.send("Move"_m, snapDown(top, grid.rowStep), snapDown(left, grid.colStep),
-            snapDown(width, grid.colStep), snapDown(height, grid.rowStep));
+            std::max(snapDown(width, grid.colStep), grid.colStep),
+            std::max(snapDown(height, grid.rowStep), grid.rowStep));
   if (haveDots() && hasHandle(dots()[1][W::hWnd])) return Item();
   const Item& parent = self[W::oWnd];
   Item nwse = TCursor::New({.cPredef = "SIZENWSE"}), nesw = TCursor::New({.cPredef = "SIZENESW"});
