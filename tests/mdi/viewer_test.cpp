@@ -204,15 +204,20 @@ TEST(Viewer, DocumentsShowTheirPathInATooltip) {
   GetWindowRect(viewer.frame(), &frame);
   const POINT caption{(frame.left + frame.right) / 2,
                       frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
-  moveMouseTo(caption);
-  pumpUntil([] { return false; }, 200);
   RECT inside{};
   GetWindowRect(doc, &inside);
   POINT middle{(inside.left + inside.right) / 2, (inside.top + inside.bottom) / 2};
-  moveMouseTo(middle);
-  moveMouseTo({middle.x + 3, middle.y + 2});
+  // The viewer is another process: on a loaded machine it may take the moves
+  // late enough to miss the rest, so the approach is made again a few times.
   HWND tip = nullptr;
-  EXPECT_TRUE(pumpUntil([&] { return (tip = toolTipOf(doc)) != nullptr; }));
+  for (int attempt = 0; attempt < 4 && !tip; ++attempt) {
+    moveMouseTo(caption);
+    pumpUntil([] { return false; }, 200 + 300 * attempt);
+    moveMouseTo(middle);
+    moveMouseTo({middle.x + 3, middle.y + 2});
+    pumpUntil([&] { return (tip = toolTipOf(doc)) != nullptr; }, 3000);
+  }
+  EXPECT_NE(tip, nullptr);
   moveMouseTo(caption);
   EXPECT_TRUE(pumpUntil([&] { return toolTipOf(doc) == nullptr; }));
   EXPECT_EQ(viewer.close(), 0);
