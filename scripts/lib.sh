@@ -115,10 +115,20 @@ start_xvfb() {
 start_wineserver() {
     local log_dir="${1:-$logs}"
     prefix_ready
-    wineserver -f -p </dev/null >"$log_dir/wineserver.log" 2>&1 &
-    local wineserver_pid=$!
+    local wineserver_pid attempt
+    : >"$log_dir/wineserver.log"
+    # On a loaded machine the warm-up can come before the server is listening and start a server
+    # of its own, which ours then gives way to: stop that one and try again.
+    for attempt in 1 2 3; do
+        wineserver -f -p </dev/null >>"$log_dir/wineserver.log" 2>&1 &
+        wineserver_pid=$!
+        sleep 0.2
+        wine cmd /c exit </dev/null >"$log_dir/warm-up.log" 2>&1
+        kill -0 "$wineserver_pid" 2>/dev/null && break
+        wineserver -k </dev/null >>"$log_dir/wineserver.log" 2>&1 || true
+        timeout 30 wineserver -w </dev/null >>"$log_dir/wineserver.log" 2>&1 || true
+    done
     wineservers+=("$wineserver_pid $WINEPREFIX")
-    wine cmd /c exit </dev/null >"$log_dir/warm-up.log" 2>&1
     kill -0 "$wineserver_pid" 2>/dev/null || { echo "wineserver did not start" >&2; return 1; }
 
     local pipe="$log_dir/desktop-holder.pipe" holder

@@ -93,6 +93,10 @@ TEST(DesignHandles, ADesignControlSnapsToTheGridAndShowsEightHandlesWhenFocused)
   EXPECT_EQ(r.right - r.left, 48);
   EXPECT_EQ(r.bottom - r.top, 16);
   EXPECT_TRUE(GetWindowLongA(hwndOf(button), GWL_STYLE) & WS_CLIPSIBLINGS);
+  Item tiny = designButton(parent, 100, 100, 4, 3);
+  r = rectInParent(hwndOf(tiny));
+  EXPECT_EQ(r.right - r.left, 8) << "smaller than a step, it keeps one step";
+  EXPECT_EQ(r.bottom - r.top, 8);
   ASSERT_EQ(handles().len(), 8u);
   EXPECT_TRUE(call("GETWNDDEFAULT"_f).sameAs(parent)) << "the handles are no default parent";
   for (int n = 1; n <= 8; ++n) EXPECT_FALSE(IsWindowVisible(handle(n)));
