@@ -43,6 +43,14 @@ inline void eraseSame(const Item& array, const Item& obj) {
     if (array[i].sameAs(obj)) return array.erase(i);
 }
 
+// A bitmap named by text: read from the BMP file of that name when one
+// exists, else loaded from the bitmap resource of that name in hResources;
+// 0 when it is neither.
+inline Item bitmapFromFileOrResource(const Item& name, const Item& hResources) {
+  if (name.isString() && call("FILE"_f, name).log()) return call("READBITMAP"_f, 0, name);
+  return call("LOADBITMAP"_f, hResources, name);
+}
+
 // Raises one of the library's own errors (subsystem "Corvane"); the error
 // block's answer is the result.
 inline Item libraryError(int genCode, std::string operation, std::string description,
