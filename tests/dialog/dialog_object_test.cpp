@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/control.h"
 #include "corvane/dialog.h"
 #include "corvane/errors.h"
 #include "corvane/font.h"
@@ -342,6 +343,57 @@ TEST(DialogObject, ModelessDialogsLinkOnceAndCloseWithTheirValue) {
     EXPECT_EQ(dlg[W::nResult].nl(), 17);
     EXPECT_EQ(dlg[W::hWnd].nl(), 0);
   }
+}
+
+TEST(DialogObject, AnIdMissingFromTheResourceRaisesErrorOne) {
+  Item dlg = customer();
+  TButton::ReDefine({.nId = 105, .oWnd = dlg});
+  ErrorCapture errors;
+  TDialog::Activate(dlg, {.bInit = block([](const Item& self) {
+                            self.send("End"_m);
+                            return Item();
+                          })});
+  ASSERT_EQ(errors.count(), 1u);
+  EXPECT_EQ(errors.error()[ErrorData::SubCode].nl(), 1);
+  EXPECT_EQ(errors.error()[ErrorData::Operation].str(), "No:    105");
+}
+
+TEST(DialogObject, InMemoryControlsLandAtTwiceTheirCoordinates) {
+  Item units = call("GETDLGBASEUNITS"_f);
+  const int baseWidth = int(units.nl() & 0xFFFF), baseHeight = int(units.nl() >> 16);
+  Item dlg = TDialog::New({.nTop = 50,
+                           .nLeft = 50,
+                           .nBottom = 350,
+                           .nRight = 450,
+                           .cCaption = "Twice",
+                           .lPixel = true});
+  TButton::New({.nRow = 30,
+                .nCol = 40,
+                .cCaption = "&Go",
+                .oWnd = dlg,
+                .nWidth = 60,
+                .nHeight = 20,
+                .lPixel = true});
+  boxes.clear();
+  TDialog::Activate(dlg, {.bInit = block([](const Item& self) {
+                            HWND h = hwndOf(self[W::hWnd]);
+                            RECT r;
+                            GetWindowRect(GetWindow(h, GW_CHILD), &r);
+                            MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+                            boxes.push_back(r);
+                            GetClientRect(h, &r);
+                            boxes.push_back(r);
+                            self.send("End"_m);
+                            return Item();
+                          })});
+  ASSERT_EQ(boxes.size(), 2u);
+  // A dialog unit is base / 4 wide and base / 8 high: the rounding costs
+  // at most one unit.
+  const double ux = baseWidth / 4.0 + 1, uy = baseHeight / 8.0 + 1;
+  EXPECT_NEAR(boxes[0].left, 2 * 40, ux);
+  EXPECT_NEAR(boxes[0].top, 2 * 30, uy);
+  EXPECT_NEAR(boxes[0].right - boxes[0].left, 2 * 61, 2 * ux);
+  EXPECT_NEAR(boxes[0].bottom - boxes[0].top, 2 * 21, 2 * uy);
 }
 
 TEST(DialogObject, DuplicatedIdRaisesErrorTwo) {
