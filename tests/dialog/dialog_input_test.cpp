@@ -215,6 +215,11 @@ TEST(DialogInput, KeysClicksAndValidationByRealInput) {
          clickAt(centreOf(s.c.ok));
          Sleep(150);
          s.expectFocus(s.c.name, "the name after the refused click");
+         // The button's command itself, arriving while the name has the
+         // focus, is held back as well.
+         PostMessageA(s.dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(s.of(s.c.ok)));
+         Sleep(150);
+         s.expectFocus(s.c.name, "the name after OK's command");
          clickAt(centreOf(s.c.cancel));
        },
        7,
