@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include "control_support.h"
 #include "dialog_support.h"
 #include "gui_test.h"
 
 using namespace dlgtest;
+using ctltest::typeChord;
 using cz::test::captureClient;
 using cz::test::pumpUntil;
 
@@ -34,9 +36,9 @@ uint32_t background(HWND demo) {
 
 // View's item by its letter, the menu opened with Alt+V.
 void chooseFromView(char letter) {
-  tap('V', {VK_MENU});
+  typeChord({VK_MENU, 'V'});
   pumpUntil([] { return false; }, 150);
-  tap(WORD(letter));
+  typeChord({WORD(letter)});
 }
 
 TEST(DemoDialogs, ToolDialogRecoloursAndAboutComesFromResources) {
@@ -52,13 +54,13 @@ TEST(DemoDialogs, ToolDialogRecoloursAndAboutComesFromResources) {
   ASSERT_TRUE(tools) << "no tool dialog";
   EXPECT_EQ(GetWindow(tools, GW_OWNER), demo);
   // Alt+G and Alt+B reach its buttons through the demo's message loop.
-  tap('G', {VK_MENU});
+  typeChord({VK_MENU, 'G'});
   EXPECT_EQ(background(demo), kGrey);
   SetForegroundWindow(tools);
   pumpUntil([&] { return GetForegroundWindow() == tools; }, 2000);
-  tap('B', {VK_MENU});
+  typeChord({VK_MENU, 'B'});
   EXPECT_EQ(background(demo), kBlue);
-  tap('C', {VK_MENU});
+  typeChord({VK_MENU, 'C'});
   EXPECT_TRUE(pumpUntil([&] { return !IsWindow(tools); }, 3000)) << "Close did not end it";
 
   SetForegroundWindow(demo);
@@ -69,7 +71,7 @@ TEST(DemoDialogs, ToolDialogRecoloursAndAboutComesFromResources) {
   char text[64] = "";
   GetDlgItemTextA(about, IDOK, text, sizeof text);
   EXPECT_STREQ(text, "&OK");
-  tap(VK_RETURN);
+  typeChord({VK_RETURN});
   EXPECT_TRUE(pumpUntil([&] { return !IsWindow(about); }, 3000));
 
   PostMessageA(demo, WM_CLOSE, 0, 0);

@@ -12,9 +12,12 @@
 
 #include "corvane/control.h"
 #include "corvane/dialog.h"
+#include "control_support.h"
 #include "dialog_support.h"
 
 using namespace dlgtest;
+using ctltest::clickAt;
+using ctltest::typeChord;
 using C = TControlData;
 
 // A validated field over the system EDIT: bound to a resource item, or an
@@ -180,30 +183,37 @@ TEST(DialogInput, KeysClicksAndValidationByRealInput) {
        0,
        [](const Steps& s) {
          s.expectFocus(s.c.name, "the name at the start");
-         tap(VK_TAB);
+         typeChord({VK_TAB});
          s.expectFocus(s.c.city, "the city after Tab");
-         tap(VK_TAB, {VK_SHIFT});
+         typeChord({VK_SHIFT, VK_TAB});
          s.expectFocus(s.c.name, "the name after Shift+Tab");
-         tap(VK_ESCAPE);
+         typeChord({VK_ESCAPE});
        },
        7,
        {"cancel"}},
       {"Enter clicks the default button",
        false,
        0,
-       [](const Steps&) { tap(VK_RETURN); },
+       [](const Steps&) { typeChord({VK_RETURN}); },
        1,
        {"ok"}},
-      {"Alt+O clicks OK", false, 0, [](const Steps&) { tap('O', {VK_MENU}); }, 1, {"ok"}},
+      {"Alt+O clicks OK",
+       false,
+       0,
+       [](const Steps&) {
+         typeChord({VK_MENU, 'O'});
+       },
+       1,
+       {"ok"}},
       {"Enter without a default button moves on; Esc ends with 2",
        true,
        0,
        [](const Steps& s) {
          s.expectFocus(s.c.name, "the name at the start");
-         tap(VK_RETURN);
+         typeChord({VK_RETURN});
          s.expectFocus(s.c.city, "the city after Enter");
          if (!IsWindow(s.dialog)) s.faults.push_back("Enter ended the dialog");
-         tap(VK_ESCAPE);
+         typeChord({VK_ESCAPE});
        },
        2,
        {}},
@@ -229,9 +239,9 @@ TEST(DialogInput, KeysClicksAndValidationByRealInput) {
        0,
        [](const Steps& s) {
          s.expectFocus(s.c.name, "the name at the start");
-         tap(VK_TAB);
+         typeChord({VK_TAB});
          s.expectFocus(s.c.ok, "OK, the name's jump");
-         tap(VK_ESCAPE);
+         typeChord({VK_ESCAPE});
        },
        7,
        {"cancel"}},

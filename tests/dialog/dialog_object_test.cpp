@@ -14,11 +14,13 @@
 #include "corvane/dialog.h"
 #include "corvane/errors.h"
 #include "corvane/font.h"
+#include "control_support.h"
 #include "dialog_support.h"
 #include "error_capture.h"
 #include "gui_test.h"
 
 using namespace dlgtest;
+using ctltest::typeChord;
 using cz::test::ErrorCapture;
 using cz::test::pumpUntil;
 
@@ -156,29 +158,29 @@ TEST(DialogObject, KeysBecomeCommands) {
     std::int64_t result;
   } cases[] = {
       {"Esc ends with 2", "CUSTOMER", "Customer",
-       [](HWND, DWORD, std::vector<std::string>&) { tap(VK_ESCAPE); }, 2},
+       [](HWND, DWORD, std::vector<std::string>&) { typeChord({VK_ESCAPE}); }, 2},
       {"Enter on the default button ends with 1", "CUSTOMER", "Customer",
-       [](HWND, DWORD, std::vector<std::string>&) { tap(VK_RETURN); }, 1},
+       [](HWND, DWORD, std::vector<std::string>&) { typeChord({VK_RETURN}); }, 1},
       {"Enter without a default button moves to the next control", "PLAIN", "Plain",
        [](HWND dlg, DWORD gui, std::vector<std::string>& faults) {
          if (!waitFor([&] { return focusIn(gui) == GetDlgItem(dlg, 101); }))
            faults.push_back("the first edit never had the focus");
-         tap(VK_RETURN);
+         typeChord({VK_RETURN});
          if (!waitFor([&] { return focusIn(gui) == GetDlgItem(dlg, 102); }))
            faults.push_back("Enter did not move to the second edit");
          if (!IsWindow(dlg)) faults.push_back("Enter ended the dialog");
-         tap(VK_ESCAPE);
+         typeChord({VK_ESCAPE});
        },
        2},
       {"Alt+mnemonic reaches the labelled edit", "CUSTOMER", "Customer",
        [](HWND dlg, DWORD gui, std::vector<std::string>& faults) {
-         tap('C', {VK_MENU});
+         typeChord({VK_MENU, 'C'});
          if (!waitFor([&] { return focusIn(gui) == GetDlgItem(dlg, 102); }))
            faults.push_back("Alt+C did not reach the City edit");
-         tap('N', {VK_MENU});
+         typeChord({VK_MENU, 'N'});
          if (!waitFor([&] { return focusIn(gui) == GetDlgItem(dlg, 101); }))
            faults.push_back("Alt+N did not reach the Name edit");
-         tap('O', {VK_MENU});
+         typeChord({VK_MENU, 'O'});
        },
        1},
   };

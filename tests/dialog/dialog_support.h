@@ -1,11 +1,11 @@
-// Helpers of the dialog tests: real keys typed into the dialog that runs,
-// from a second thread, while the test's thread is inside the modal loop.
+// Helpers of the dialog tests: real input (the control tests' keys and
+// clicks) given to the dialog that runs, from a second thread, while the
+// test's thread is inside the modal loop.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -20,10 +20,6 @@ using D = TDialogData;
 
 inline HWND hwndOf(const Item& h) { return reinterpret_cast<HWND>(std::uintptr_t(h.nl())); }
 
-// Presses the modifiers, taps the key, releases the modifiers.
-void tap(WORD key, std::initializer_list<WORD> modifiers = {});
-// A left click at a point of the screen.
-void clickAt(POINT screen);
 // Polls cond from a thread that is not the dialog's, for up to timeoutMs.
 bool waitFor(const std::function<bool()>& cond, int timeoutMs = 3000);
 
