@@ -262,8 +262,8 @@ Item TControl_CheckDots(Frame& f) {
   self.send("Move"_m, snapDown(top, grid.rowStep), snapDown(left, grid.colStep),
             std::max(snapDown(width, grid.colStep), grid.colStep),
             std::max(snapDown(height, grid.rowStep), grid.rowStep));
-  if (haveDots() && hasHandle(dots()[1][W::hWnd])) return Item();
   const Item& parent = self[W::oWnd];
+  if (!parent.isObject() || (haveDots() && hasHandle(dots()[1][W::hWnd]))) return Item();
   Item nwse = TCursor::New({.cPredef = "SIZENWSE"}), nesw = TCursor::New({.cPredef = "SIZENESW"});
   Item ns = TCursor::New({.cPredef = "SIZENS"}), we = TCursor::New({.cPredef = "SIZEWE"});
   const Item cursors[8] = {nwse, ns, nesw, we, nwse, ns, nesw, we};
@@ -294,9 +294,9 @@ Item TControl_CheckDots(Frame& f) {
 // when another window holds them.
 Item TControl_ShowDots(Frame& f) {
   const Item& self = f.self();
-  if (!haveDots()) return Item();
-  const Item& handles = dots();
   const Item& parent = self[W::oWnd];
+  if (!haveDots() || !parent.isObject()) return Item();
+  const Item& handles = dots();
   if (!handles[1][W::oWnd].sameAs(parent)) {
     for (std::size_t n = 1; n <= 8; ++n) {
       const Item& dot = handles[n];

@@ -154,7 +154,7 @@ Item TControl_ForWhen(Frame& f) {
   self[C::lCaptured] = false;
   Item lastKey = parent.isObject() ? parent[W::nLastKey] : Item(0);
   long key = lastKey.isNumeric() ? lastKey.nl() : 0;
-  if (isSet(self[C::oJump])) {
+  if (self[C::oJump].isObject()) {
     call("SETFOCUS"_f, self[C::oJump][W::hWnd]);
     self[C::oJump] = Item();
   } else if (parent.isObject() && (key == VK_UP || (key == VK_TAB && shiftDown()))) {
