@@ -1,16 +1,19 @@
 // The error system: ERRORSYS installs the block that hands every run-time
 // error to the handler, which settles the errors that must not stop the
-// program, asks the user about the others and answers the run time or ends
-// the program with exit code 1.
+// program, writes the others to "Error.log", asks the user about them and
+// answers the run time or ends the program with exit code 1.
 //
-// Until the error dialog and its report exist, the handler asks in a system
-// message box whose buttons give the dialog's choices: Quit only (OK),
-// Retry or Quit (Retry, Cancel), Default or Quit (OK, Cancel), and all three
-// (Abort, Retry, Ignore).
+// Until the error dialog exists, the handler asks in a system message box
+// whose buttons give the dialog's choices: Quit only (OK), Retry or Quit
+// (Retry, Cancel), Default or Quit (OK, Cancel), and all three (Abort,
+// Retry, Ignore).
 #include <windows.h>
+
+#include <utility>
 
 #include "corvane/runtime.h"
 #include "../winapi/native.h"
+#include "error_report.h"
 
 namespace cz {
 namespace {
@@ -22,12 +25,37 @@ constexpr std::string_view kHandlerName = "ERRORDIALOG";
 
 bool isErrorObject(const Item& e) { return isKindOf(e, ErrorClass()); }
 
+// The handler across nested errors: how many of its boxes are open, and
+// whether its own code runs (anything but a box waiting for the user).  An
+// error raised by the handler's own code, or while two boxes are open, ends
+// the program without another box; one that the program raises while a box
+// waits (from a timer, a repaint) gets a report and a box of its own.
+struct HandlerState {
+  int boxesOpen = 0;
+  bool ownCode = false;
+} state;
+
+struct OwnCode {
+  bool previous = std::exchange(state.ownCode, true);
+  ~OwnCode() { state.ownCode = previous; }
+};
+
+struct BoxWaiting {
+  bool previous = std::exchange(state.ownCode, false);
+  BoxWaiting() { ++state.boxesOpen; }
+  ~BoxWaiting() {
+    --state.boxesOpen;
+    state.ownCode = previous;
+  }
+};
+
 // The end of the program: resource DLLs unloaded, exit code 1, a running
 // message loop told to end, then the EXIT procedures and the process's end.
 // An error raised on the way (in FREERESOURCES, say) reaches the handler
-// again, which finds itself on the stack, comes straight here and quits.
+// again as one of its own code's, comes straight here and quits.
 [[noreturn]] void endProgram() {
   static bool ending = false;
+  state.ownCode = true;
   if (!ending) {
     ending = true;
     call("FREERESOURCES"_f);
@@ -36,18 +64,6 @@ bool isErrorObject(const Item& e) { return isKindOf(e, ErrorClass()); }
   }
   setErrorLevel(1);
   quit();
-}
-
-// Whether the handler already runs further up the stack: an error raised
-// while its box is open.  Level 0 is this handler and level 1 its error
-// block; then come the routine that raised the error, whatever brought the
-// call back from Windows (a window procedure's bridge, a timer, a hook: as
-// many levels as that road takes), the box (MESSAGEBOX) and the handler that
-// shows it.  So the handler is looked for at every level from 2 up.
-bool insideOwnBox() {
-  for (Frame* f = frameAbove(currentFrame(), 2); f; f = f->caller())
-    if (f->name().starts_with(kHandlerName.substr(0, 10))) return true;
-  return false;
 }
 
 struct Choices {
@@ -68,6 +84,7 @@ Item askUser(const Item& err) {
   bool isError = isErrorObject(err);
   Choices c = choicesFor(isError && err[E::CanRetry].log(), isError && err[E::CanDefault].log());
   std::string text = isError ? describeError(err) : "Error: " + call("CVALTOCHAR"_f, err).str();
+  BoxWaiting waiting;
   int id = call("MESSAGEBOX"_f, win::handleItem(GetActiveWindow()), text, kCaption,
                 std::int64_t(c.buttons | MB_ICONERROR))
                .ni();
@@ -76,7 +93,17 @@ Item askUser(const Item& err) {
   return Item();  // Quit, the box closed, or no box at all
 }
 
+// What the report describes: the Error object, or for any other value that
+// reached the block, an error with that value as its description.
+Item reportedError(const Item& err) {
+  if (isErrorObject(err)) return err;
+  Item described = errorNew();
+  described[E::Description] = call("CVALTOCHAR"_f, err);
+  return described;
+}
+
 Item errorDialog(const Item& err) {
+  Item version = call("GETVERSION"_f);
   if (isErrorObject(err)) {
     int genCode = err[E::GenCode].ni();
     int osCode = err[E::OsCode].ni();
@@ -88,14 +115,16 @@ Item errorDialog(const Item& err) {
       return false;
     }
   }
-  if (insideOwnBox()) endProgram();
+  if (state.ownCode || state.boxesOpen >= 2) endProgram();
+  OwnCode own;
+  writeErrorLog(reportedError(err), version);
   Item choice = askUser(err);
   if (choice.isNil() || (choice.log() && !call("LWRUNNING"_f).log())) endProgram();
   return choice;
 }
 
-// The handler runs under its own name, so that the call stack shows it
-// (and the nested-error test above finds it); it is not callable by name.
+// The handler runs under its own name, so that the call stack shows it; it
+// is not callable by name.
 Item runHandler(const Item& err) {
   Item arg = err;
   Frame frame(FrameKind::Function, &intern(kHandlerName), nullptr, Item(), &arg, 1, __LINE__);

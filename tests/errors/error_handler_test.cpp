@@ -15,22 +15,15 @@
 #include "box_recorder.h"
 #include "corvane/runtime.h"
 #include "gui_test.h"
+#include "library_error_system.h"
+#include "test_files.h"
 
 using namespace cz;
 using cz::test::BoxRecorder;
 using cz::test::DialogAnswerer;
+using cz::test::LibraryErrorSystem;
 
 namespace {
-
-// The library's error block for the life of a test.
-class LibraryErrorSystem {
- public:
-  LibraryErrorSystem() : previous_(errorBlock()) { call("ERRORSYS"_f); }
-  ~LibraryErrorSystem() { setErrorBlock(previous_); }
-
- private:
-  Item previous_;
-};
 
 Item raise(int genCode, int osCode, bool canRetry, bool canDefault) {
   ErrorInfo e;
@@ -212,20 +205,34 @@ TEST(ErrorHandlerProgram, HowTheProgramGoesOnOrEnds) {
        {"answer default", box(failure, "Abort Retry Ignore"), "exit 0"}},
       {{"answer", "40", "0", "1", ok}, 0, {"answer default", "exit 0"}},
       {{"answer", "40", "0", "0", ok}, 1, {box(failure, "OK"), "exit 1"}},
-      // An error raised while the handler's box is open ends the program
-      // without a second box.
+      // An error that the program raises while the handler's box is open gets
+      // a box of its own; one raised while two are open ends the program.
       {{"nested"},
        1,
-       {"raising inside the box",
-        box("Error Corvane/6  Cannot create window or control: outer", "OK"), "exit 1"}},
+       {"raising inside the box", "raising inside the box",
+        box("Error Corvane/6  Cannot create window or control: outer", "OK"),
+        box("Error BASE/1081  Argument error: +", "OK"), "exit 1"}},
   };
   for (const Case& c : cases) {
     std::string trace;
     for (const std::string& a : c.args) trace += a + " ";
     SCOPED_TRACE(trace);
+    std::remove("Error.log");
     AppRun run = runApp(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.log, c.log);
+    // Each box follows its report; the last one asked is in "Error.log".
+    std::string lastBox;
+    for (const std::string& line : run.log)
+      if (line.starts_with("box ")) lastBox = line.substr(line.find('|') + 1);
+    std::string report = cz::test::readFile("Error.log");
+    if (lastBox.empty()) {
+      EXPECT_EQ(report, "");
+    } else {
+      std::string description = lastBox.substr(0, lastBox.find('|'));
+      EXPECT_NE(report.find("\r\n   Error description: " + description + "\r\n"), std::string::npos)
+          << report.substr(0, 600);
+    }
   }
 }
 

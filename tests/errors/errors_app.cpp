@@ -6,8 +6,9 @@
 //   errors_app zerodiv                   10 / 0 in MAIN
 //   errors_app answer G R D ID           an error of genCode G that allows retry R and
 //                                        default D (0 or 1), the box answered with button ID
-//   errors_app nested                    an error raised while the handler's box is open
-//                                        (every box answered with OK)
+//   errors_app nested                    an error raised while the handler's box is open,
+//                                        another while both boxes are open (every box
+//                                        answered with OK)
 //   errors_app loop                      a retryable error raised while WINRUN runs, the
 //                                        box answered with Retry
 #include <windows.h>
@@ -68,10 +69,14 @@ HWND appWindow() {
 }
 
 // kRaise is posted before the handler's box opens, so the box's own message
-// loop dispatches it while the box is up.
+// loop dispatches it while the box is up; the error it raises posts the
+// next one before its own box opens.
+HWND raiser = nullptr;
+
 void raiseWhileTheBoxIsOpen() {
   answerBoxesWith(IDOK);
-  PostMessageA(appWindow(), kRaise, 0, 0);
+  raiser = appWindow();
+  PostMessageA(raiser, kRaise, 0, 0);
   evalErrorBlock(call("_CZGENERROR"_f, 6, "outer"));
 }
 
@@ -85,6 +90,7 @@ void raiseWhileTheLoopRuns() {
 
 CZ_FUNCTION(RAISEINBOX) {
   logLine("raising inside the box");
+  PostMessageA(raiser, kRaise, 0, 0);
   return Item(1) + Item("x");
 }
 
