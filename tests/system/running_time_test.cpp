@@ -18,23 +18,20 @@ TEST(RunningTime, SecondsFromStartAcrossMidnights) {
   double before = call("SECONDS"_f).num();
   if (before < 20 || before > 86380) GTEST_SKIP() << "too close to midnight";
 
+  // Each answer lies between the clock's readings before and after it,
+  // shifted by what the start adds (to within the sums' rounding).
+  double after = before;
+  auto expectBetween = [&](double s, double shift) {
+    after = call("SECONDS"_f).num();
+    EXPECT_GE(s, before + shift - 1e-6);
+    EXPECT_LE(s, after + shift + 1e-6);
+  };
   // Started 10 s ago today.
-  double s = secondsFromStart(today, before - 10);
-  double after = call("SECONDS"_f).num();
-  EXPECT_GE(s, 10);
-  EXPECT_LE(s, after - before + 10);
-
+  expectBetween(secondsFromStart(today, before - 10), 10 - before);
   // Started yesterday at 23:59:00: 60 s before midnight, then today's seconds.
-  s = secondsFromStart(today - 1, 86340);
-  after = call("SECONDS"_f).num();
-  EXPECT_GE(s, 60 + before);
-  EXPECT_LE(s, 60 + after);
-
+  expectBetween(secondsFromStart(today - 1, 86340), 60);
   // Started three days ago at midnight: two whole days between.
-  s = secondsFromStart(today - 3, 0);
-  after = call("SECONDS"_f).num();
-  EXPECT_GE(s, 86400 + 2 * 86400 + before);
-  EXPECT_LE(s, 86400 + 2 * 86400 + after);
+  expectBetween(secondsFromStart(today - 3, 0), 86400 + 2 * 86400);
 
   // A start in the future, tomorrow or later today (a clock set back): no time.
   EXPECT_EQ(secondsFromStart(today + 1, 0), 0);
