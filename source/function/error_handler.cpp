@@ -81,9 +81,8 @@ Choices choicesFor(bool canRetry, bool canDefault) {
 
 // The user's choice: .T. Retry, .F. Default, NIL Quit (or the box closed).
 Item askUser(const Item& err) {
-  bool isError = isErrorObject(err);
-  Choices c = choicesFor(isError && err[E::CanRetry].log(), isError && err[E::CanDefault].log());
-  std::string text = isError ? describeError(err) : "Error: " + call("CVALTOCHAR"_f, err).str();
+  Choices c = choicesFor(err[E::CanRetry].log(), err[E::CanDefault].log());
+  std::string text = errorMessage(err);
   BoxWaiting waiting;
   int id = call("MESSAGEBOX"_f, win::handleItem(GetActiveWindow()), text, kCaption,
                 std::int64_t(c.buttons | MB_ICONERROR))
@@ -117,8 +116,9 @@ Item errorDialog(const Item& err) {
   }
   if (state.ownCode || state.boxesOpen >= 2) endProgram();
   OwnCode own;
-  writeErrorLog(reportedError(err), version);
-  Item choice = askUser(err);
+  Item reported = reportedError(err);
+  writeErrorLog(reported, version);
+  Item choice = askUser(reported);
   if (choice.isNil() || (choice.log() && !call("LWRUNNING"_f).log())) endProgram();
   return choice;
 }

@@ -89,9 +89,24 @@ TEST(ErrorHandler, TheBoxOffersTheChoicesThatTheErrorAllows) {
     bool canRetry, canDefault;
     int answerId;
     std::vector<std::string> buttons;
+    const char* text;
   } cases[] = {
-      {"default only", EG_OPEN, 2, false, true, IDOK, {"OK", "Cancel"}},
-      {"retry and default", 0, 0, true, true, IDIGNORE, {"Abort", "Retry", "Ignore"}},
+      {"default only",
+       EG_OPEN,
+       2,
+       false,
+       true,
+       IDOK,
+       {"OK", "Cancel"},
+       "(DOS Error 2) BASE/0  Test failure"},
+      {"retry and default",
+       0,
+       0,
+       true,
+       true,
+       IDIGNORE,
+       {"Abort", "Retry", "Ignore"},
+       "Error BASE/0  Test failure"},
   };
   LibraryErrorSystem library;
   for (const Case& c : cases) {
@@ -105,7 +120,7 @@ TEST(ErrorHandler, TheBoxOffersTheChoicesThatTheErrorAllows) {
     ASSERT_EQ(boxes.boxes().size(), 1u);
     const BoxRecorder::Box& box = boxes.boxes()[0];
     EXPECT_EQ(box.caption, "Corvane for Harbour");
-    EXPECT_EQ(box.text, std::string("Error BASE/0  Test failure"));
+    EXPECT_EQ(box.text, c.text);
     EXPECT_EQ(buttonNames(box.buttons), c.buttons);
     EXPECT_EQ(box.icon, LoadIcon(nullptr, IDI_ERROR));
   }
@@ -205,6 +220,8 @@ TEST(ErrorHandlerProgram, HowTheProgramGoesOnOrEnds) {
        {"answer default", box(failure, "Abort Retry Ignore"), "exit 0"}},
       {{"answer", "40", "0", "1", ok}, 0, {"answer default", "exit 0"}},
       {{"answer", "40", "0", "0", ok}, 1, {box(failure, "OK"), "exit 1"}},
+      // Any other value given to the block is the description of an empty error.
+      {{"text"}, 1, {box("Error /0  just a text", "OK"), "exit 1"}},
       // An error that the program raises while the handler's box is open gets
       // a box of its own; one raised while two are open ends the program.
       {{"nested"},

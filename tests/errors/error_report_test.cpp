@@ -333,6 +333,33 @@ TEST(ErrorReport, AnUnwritableLogIsPassedOver) {
   RemoveDirectoryA("Error.log");
 }
 
+// Odd errors still give a complete report: a description of 1 MB with line
+// breaks and control bytes, an arguments field that is no array, a subcode
+// that is no number.
+TEST(ErrorReport, OddErrorsGiveACompleteReport) {
+  LibraryErrorSystem library;
+  DialogAnswerer answerer(IDOK);
+  std::string huge(1 << 20, 'd');
+  huge[10] = '\x1A';
+  huge[20] = '\0';
+  Item err = errorNew();
+  err[E::Description] = huge;
+  err[E::Args] = "not an array";
+  err[E::SubCode] = "x";
+  err[E::Severity] = 2;
+  err[E::CanDefault] = true;
+  raised = err;
+  call("TEST_REPORTC"_f);
+  std::string report = readFile("Error.log");
+  std::string escapedHuge =
+      huge.substr(0, 10) + "\\x1A" + huge.substr(11, 9) + "\\x00" + huge.substr(21);
+  EXPECT_NE(report.find("\r\n   Error description: Error /???  " + escapedHuge + "\r\n\r\n"),
+            std::string::npos);
+  EXPECT_EQ(report.find("Args:"), std::string::npos);
+  EXPECT_EQ(report.find('\x1A'), report.size() - 1);
+  EXPECT_NE(report.find("\r\nMemory Analysis\r\n"), std::string::npos);
+}
+
 TEST(ErrorReport, ProcessorNameFromTheRegistry) {
   char name[256] = "";
   DWORD size = sizeof name;

@@ -6,6 +6,7 @@
 //   errors_app zerodiv                   10 / 0 in MAIN
 //   errors_app answer G R D ID           an error of genCode G that allows retry R and
 //                                        default D (0 or 1), the box answered with button ID
+//   errors_app text                      the error block given a text, not an Error object
 //   errors_app nested                    an error raised while the handler's box is open,
 //                                        another while both boxes are open (every box
 //                                        answered with OK)
@@ -139,6 +140,10 @@ CZ_FUNCTION(MAIN) {
     e.canRetry = argument(3) == "1";
     e.canDefault = argument(4) == "1";
     logLine(raiseRetry(retryableError(e)) ? "answer retry" : "answer default");
+  } else if (mode == "text") {
+    answerBoxesWith(IDOK);
+    evalErrorBlock("just a text");
+    logLine("after the box");
   } else if (mode == "nested") {
     raiseWhileTheBoxIsOpen();
     logLine("after the box");
