@@ -59,6 +59,17 @@ void addResetItem(const Item& wnd) {
        }));
 }
 
+// A run-time error that may be retried: the error handler's report and its
+// question; Retry goes back to the program.
+void raiseDemoError() {
+  ErrorInfo e;
+  e.subSystem = "DEMO";
+  e.subCode = 1;
+  e.description = "Raised from the View menu";
+  e.canRetry = true;
+  raiseRetry(retryableError(e));
+}
+
 void buildBar(const Item& wnd, bool look2007);
 
 void addViewMenu(const Item& wnd, bool look2007) {
@@ -73,6 +84,9 @@ void addViewMenu(const Item& wnd, bool look2007) {
        Item(), block(with(wnd), [](Item& wnd, const Item&) {
          buildBar(wnd, !wnd[W::oMenu][M::l2007].log());
        }));
+  call("MENUADDITEM"_f);
+  call("MENUADDITEM"_f, "Raise an &error", "Shows the error handler; Retry goes on", Item(), Item(),
+       block([](const Item&) { raiseDemoError(); }));
   call("MENUEND"_f);
 }
 
@@ -117,8 +131,7 @@ void addMenuMethods(ClassBuilder& c) {
   // File, Open asks for a file through the common dialog and names it.
   c.method("Open", [](const Item&) {
     Item name = call("CGETFILE"_f, "Text files (*.txt)|*.txt|All files (*.*)|*.*", "Open");
-    if (name.isString() && !name.sv().empty())
-      call("MSGINFO"_f, "Chosen: " + name.str(), "Open");
+    if (name.isString() && !name.sv().empty()) call("MSGINFO"_f, "Chosen: " + name.str(), "Open");
     return Item();
   });
   c.method("Print",

@@ -164,6 +164,15 @@ TEST(ErrorReport, TheReportLineByLine) {
   EXPECT_EQ(report.back(), '\x1A');
   ReportReader r(report);
   EXPECT_EQ(r.rest(), "\x1A") << "only the end-of-file byte follows the last line";
+  auto count = [&report](std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = report.find(what); at != std::string::npos;
+         at = report.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\r"), count("\r\n")) << "CR only before LF";
+  EXPECT_EQ(count("\n"), count("\r\n")) << "LF only after CR";
 
   r.exact("Application");
   r.exact("===========");
