@@ -2,6 +2,8 @@
 // program's state section by section, each line ended by CR LF.
 #include "error_report.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 #include "corvane/reg32.h"
@@ -232,13 +234,16 @@ std::string errorLogReport(const Item& err, const Item& version) {
   return r.body;
 }
 
-void writeErrorLog(const Item& err, const Item& version) {
+std::string writeErrorLog(const Item& err, const Item& version) {
   struct Restore {
     Item previous;
     ~Restore() { setErrorBlock(previous); }
   } restore{setErrorBlock(block([] { doBreak(); }))};
   sequence([&] { call("MEMOWRIT"_f, "Error.log", errorLogReport(err, version)); },
            [](const Item&) {});
+  char path[MAX_PATH];
+  DWORD length = GetFullPathNameA("Error.log", MAX_PATH, path, nullptr);
+  return length > 0 && length < MAX_PATH ? std::string(path, length) : "Error.log";
 }
 
 // GETCPU(): the processor's name as the registry gives it.

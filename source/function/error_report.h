@@ -28,6 +28,7 @@ std::string calledFromLine(int level);
 
 // Builds the report and writes it to "Error.log" with an error block that
 // leaves the write; a failure is ignored and the block is put back.
-void writeErrorLog(const Item& err, const Item& version);
+// Answers the file's full path.
+std::string writeErrorLog(const Item& err, const Item& version);
 
 }  // namespace cz

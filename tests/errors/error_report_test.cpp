@@ -5,18 +5,19 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "corvane/runtime.h"
 #include "function/error_report.h"
+#include "box_recorder.h"
 #include "gui_test.h"
 #include "library_error_system.h"
 #include "test_files.h"
 
 using namespace cz;
-using cz::test::DialogAnswerer;
 using cz::test::LibraryErrorSystem;
 using cz::test::readFile;
 
@@ -122,7 +123,7 @@ std::string procLine(int line) { return "(" + std::to_string(line) + ")"; }
 
 TEST(ErrorReport, TheReportLineByLine) {
   LibraryErrorSystem library;
-  DialogAnswerer answerer(IDOK);  // Default, which lets the test go on
+  auto answerer = cz::test::clickingAnswerer("&Default");  // the test goes on
 
   // An older, longer report is replaced.
   ASSERT_TRUE(call("MEMOWRIT"_f, "Error.log", std::string(100000, 'x')).log());
@@ -276,18 +277,19 @@ TEST(ErrorReport, TheReportLineByLine) {
   r.exact("");
   r.exact("Classes in use:");
   r.exact("===============");
+  // The classes of that moment, by handle; the dialog made more since.
   bool probeListed = false;
   for (int n = 1;; ++n) {
-    std::string expectedName = call("__CLASSNAME"_f, n).str();
-    if (expectedName.empty()) break;
+    std::string line = r.next();
+    if (line.empty()) break;
+    std::string name = call("__CLASSNAME"_f, n).str();
     char number[8];
     std::snprintf(number, sizeof number, "%3d", n);
-    r.exact("   " + std::string(number) + " " + expectedName);
-    probeListed = probeListed || expectedName == "TREPORTPROBE";
+    EXPECT_EQ(line, "   " + std::string(number) + " " + name);
+    probeListed = probeListed || name == "TREPORTPROBE";
   }
   EXPECT_TRUE(probeListed);
 
-  r.exact("");
   r.exact("Memory Analysis");
   r.exact("===============");
   r.exact("      0 Static variables");
@@ -308,7 +310,7 @@ TEST(ErrorReport, TheReportLineByLine) {
 // table no "DataBases in use" section.
 TEST(ErrorReport, NoArgsNoTables) {
   LibraryErrorSystem library;
-  DialogAnswerer answerer(IDOK);
+  auto answerer = cz::test::clickingAnswerer("&Default");
   ErrorInfo info;
   info.description = "Plain";
   info.canDefault = true;
@@ -330,14 +332,14 @@ TEST(ErrorReport, AnUnwritableLogIsPassedOver) {
   Item libraryBlock = errorBlock();
   std::remove("Error.log");
   ASSERT_TRUE(CreateDirectoryA("Error.log", nullptr));
-  DialogAnswerer answerer(IDOK);
+  auto answerer = cz::test::clickingAnswerer("&Default");
   ErrorInfo info;
   info.description = "Unwritable";
   info.canDefault = true;
   raised = makeError(info);
   Item answer = call("TEST_REPORTC"_f);
   EXPECT_TRUE(answer.isLogical() && !answer.log());
-  EXPECT_EQ(answerer.count(), 1);
+  EXPECT_EQ(answerer->count(), 1);
   EXPECT_TRUE(errorBlock().sameAs(libraryBlock));
   RemoveDirectoryA("Error.log");
 }
@@ -347,7 +349,7 @@ TEST(ErrorReport, AnUnwritableLogIsPassedOver) {
 // that is no number.
 TEST(ErrorReport, OddErrorsGiveACompleteReport) {
   LibraryErrorSystem library;
-  DialogAnswerer answerer(IDOK);
+  auto answerer = cz::test::clickingAnswerer("&Default");
   std::string huge(1 << 20, 'd');
   huge[10] = '\x1A';
   huge[20] = '\0';
@@ -367,6 +369,49 @@ TEST(ErrorReport, OddErrorsGiveACompleteReport) {
   EXPECT_EQ(report.find("Args:"), std::string::npos);
   EXPECT_EQ(report.find('\x1A'), report.size() - 1);
   EXPECT_NE(report.find("\r\nMemory Analysis\r\n"), std::string::npos);
+}
+
+// "See Error.log file" opens the report just written in the Windows
+// directory's Notepad, not in a program of that name in the current
+// directory; the dialog stays open.
+TEST(ErrorReport, SeeErrorLogFileOpensTheReportInNotepad) {
+  LibraryErrorSystem library;
+  {
+    std::ofstream planted("notepad.exe");
+    planted << "not a program";
+  }
+  std::string title, shownText;
+  bool dialogStayed = false;
+  auto answerer = cz::test::clickingAnswerer("&Default", [&](HWND dialog) {
+    PostMessageA(cz::test::pushButton(dialog, "See Error.log file"), BM_CLICK, 0, 0);
+    HWND notepad = nullptr;
+    for (int i = 0; i < 100 && !(notepad = FindWindowA("Notepad", nullptr)); ++i) Sleep(100);
+    if (!notepad) return;
+    // Notepad names the file once it has read it.
+    for (int i = 0; i < 50 && title.find("Error.log") == std::string::npos; ++i) {
+      char text[256] = "";
+      GetWindowTextA(notepad, text, sizeof text);
+      title = text;
+      Sleep(100);
+    }
+    if (HWND edit = FindWindowExA(notepad, nullptr, "Edit", nullptr)) {
+      std::string content(4096, '\0');
+      content.resize(SendMessageA(edit, WM_GETTEXT, content.size(), LPARAM(content.data())));
+      shownText = content;
+    }
+    dialogStayed = IsWindowVisible(dialog);
+    PostMessageA(notepad, WM_CLOSE, 0, 0);
+  });
+  ErrorInfo info;
+  info.description = "Shown in Notepad";
+  info.canDefault = true;
+  raised = makeError(info);
+  call("TEST_REPORTC"_f);
+  std::remove("notepad.exe");
+  EXPECT_NE(title.find("Error.log"), std::string::npos) << title;
+  EXPECT_EQ(shownText.rfind("Application\r\n===========\r\n", 0), 0u) << shownText.substr(0, 80);
+  EXPECT_NE(shownText.find("Shown in Notepad"), std::string::npos);
+  EXPECT_TRUE(dialogStayed);
 }
 
 TEST(ErrorReport, ProcessorNameFromTheRegistry) {

@@ -187,7 +187,9 @@ TEST(DemoMenus, RealKeysWorkTheBarThePopupAndTheSystemMenu) {
   ASSERT_TRUE(pumpUntil([&] { return (handler = dialogOf(demoProcess)) != nullptr; }, 3000));
   GetWindowTextA(handler, title, sizeof title);
   EXPECT_STREQ(title, "Corvane for Harbour");
-  PostMessageA(handler, WM_COMMAND, IDRETRY, 0);
+  HWND retry = FindWindowExA(handler, nullptr, "Button", "&Retry");
+  ASSERT_TRUE(retry);
+  PostMessageA(retry, BM_CLICK, 0, 0);
   EXPECT_TRUE(pumpUntil([&] { return dialogOf(demoProcess) == nullptr; }, 3000));
   EXPECT_NE(cz::test::readFile("Error.log")
                 .find("   Error description: Error DEMO/1  Raised from the View menu\r\n"),
