@@ -194,6 +194,10 @@ TEST(DemoMenus, RealKeysWorkTheBarThePopupAndTheSystemMenu) {
   EXPECT_NE(cz::test::readFile("Error.log")
                 .find("   Error description: Error DEMO/1  Raised from the View menu\r\n"),
             std::string::npos);
+  // The keys go to the foreground window, which the ended dialog does not
+  // hand back to the demo under this window manager-less desktop.
+  SetForegroundWindow(demo);
+  ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == demo; }, 2000));
   ASSERT_TRUE(choose({VK_MENU, 'V'}, {'B'}));  // the program goes on
   EXPECT_EQ(background(demo), kBlue);
 
