@@ -169,4 +169,28 @@ TEST(Alert, SizedToItsTextTitleAndButtons) {
   }
 }
 
+// A number for a message, a message of 100 KB and a very wide title: the
+// alert still shows and answers; the text box's limits keep its height, the
+// title sets its width.
+TEST(Alert, OddMessagesAndTitles) {
+  AlertSeen numeric;
+  {
+    auto answerer = clickingAnswerer("&OK", note(numeric));
+    EXPECT_EQ(alert({12345}).ni(), 1);
+  }
+  AlertSeen huge;
+  {
+    auto answerer = clickingAnswerer("&OK", note(huge));
+    EXPECT_EQ(alert({std::string(100 * 1024, 'w')}).ni(), 1);
+  }
+  EXPECT_LT(huge.window.bottom - huge.window.top, 400 + 2 * 50 + 60);
+  const std::string title(300, 'T');
+  AlertSeen wide;
+  {
+    auto answerer = clickingAnswerer("&OK", note(wide));
+    EXPECT_EQ(alert({"Short", Item(), title}).ni(), 1);
+  }
+  EXPECT_EQ(wide.window.right - wide.window.left, textWidth(title) + 80);
+}
+
 }  // namespace
