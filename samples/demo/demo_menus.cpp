@@ -62,6 +62,17 @@ void addResetItem(const Item& wnd) {
        }));
 }
 
+// A run-time error that may be retried: the error handler's report and its
+// question; Retry goes back to the program.
+void raiseDemoError() {
+  ErrorInfo e;
+  e.subSystem = "DEMO";
+  e.subCode = 1;
+  e.description = "Raised from the View menu";
+  e.canRetry = true;
+  raiseRetry(retryableError(e));
+}
+
 void buildBar(const Item& wnd, bool look2007);
 
 void addViewMenu(const Item& wnd, bool look2007) {
@@ -78,6 +89,9 @@ void addViewMenu(const Item& wnd, bool look2007) {
        Item(), block(with(wnd), [](Item& wnd, const Item&) {
          buildBar(wnd, !wnd[W::oMenu][M::l2007].log());
        }));
+  call("MENUADDITEM"_f);
+  call("MENUADDITEM"_f, "Raise an &error", "Shows the error handler; Retry goes on", Item(), Item(),
+       block([](const Item&) { raiseDemoError(); }));
   call("MENUEND"_f);
 }
 
