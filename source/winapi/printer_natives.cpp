@@ -165,6 +165,21 @@ std::size_t capabilityItemSize(int capability) {
   }
 }
 
+// The driver file that the spooler installed for the printer (its driver
+// directory is on no search path); null when there is none.
+HMODULE loadPrinterDriver(std::string device) {
+  HANDLE printer = nullptr;
+  if (device.empty() || !OpenPrinterA(device.data(), &printer, nullptr)) return nullptr;
+  DWORD needed = 0;
+  GetPrinterDriverA(printer, nullptr, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(std::max<DWORD>(needed, sizeof(DRIVER_INFO_2A)));
+  HMODULE library = nullptr;
+  if (GetPrinterDriverA(printer, nullptr, 2, buffer.data(), DWORD(buffer.size()), &needed))
+    library = LoadLibraryA(reinterpret_cast<DRIVER_INFO_2A*>(buffer.data())->pDriverPath);
+  ClosePrinter(printer);
+  return library;
+}
+
 void capabilityAlert(const char* text) {
   MessageBoxA(GetActiveWindow(), text, "Attention", MB_ICONWARNING);
 }
@@ -446,7 +461,8 @@ CZ_FUNCTION(PRNSTATUS) {
 
 // PRNDEVCAPS(cPrinter, nCapability, [@cOutput]): the driver's own
 // DeviceCapabilities, the output buffer sized by the count that a first call
-// answers and the capability's item size.
+// answers and the capability's item size.  The driver is the file that the
+// "devices" entry names, or else the one that the spooler installed.
 CZ_NATIVE_ENTERS_WINDOWS(PRNDEVCAPS) {
   using Query = DWORD(WINAPI*)(LPSTR, LPSTR, WORD, LPSTR, LPDEVMODEA);
   std::string device = f[1].str();
@@ -454,9 +470,11 @@ CZ_NATIVE_ENTERS_WINDOWS(PRNDEVCAPS) {
   GetProfileStringA("devices", device.c_str(), "", entry, sizeof entry);
   std::string text = entry;
   std::size_t comma = text.find(',');
-  std::string driver = text.substr(0, comma) + ".drv";
+  std::string driver = text.substr(0, comma);
+  if (driver.find('.') == driver.npos) driver += ".drv";  // "wineps.drv" names its file already
   std::string port = comma == text.npos ? "" : text.substr(comma + 1, 11);
   HMODULE library = LoadLibraryA(driver.c_str());
+  if (!library) library = loadPrinterDriver(device);
   if (!library) {
     capabilityAlert("Could not load driver");
     return 0;
