@@ -175,4 +175,36 @@ TEST_F(PrinterSelection, DriverQueryWithoutTheDriversEntryAlertsAndAnswersZero) 
   EXPECT_EQ(call("PRNSTATUS"_f, "No Such Printer").num(), PRINTER_STATUS_NOT_AVAILABLE);
 }
 
+TEST_F(PrinterSelection, DriverQueryGivesBackEveryItemThatTheDriverWrites) {
+  // A printer whose "devices" entry names a driver file of the old kind.
+  ASSERT_TRUE(WriteProfileStringA("devices", "Corvane Caps", "corvane_caps,CAPS1:"));
+  struct Case {
+    int capability;
+    int count;
+    std::size_t itemSize;
+  } cases[] = {{DC_PAPERNAMES, 3, 64}, {DC_BINS, 2, 2}, {DC_PAPERSIZE, 2, 8}};
+  for (const Case& c : cases) {
+    Item out = "";
+    EXPECT_EQ(call("PRNDEVCAPS"_f, "Corvane Caps", c.capability, ref(out)).num(), c.count);
+    EXPECT_EQ(out.str().size(), c.count * c.itemSize) << "capability " << c.capability;
+  }
+  Item names = "";
+  call("PRNDEVCAPS"_f, "Corvane Caps", DC_PAPERNAMES, ref(names));
+  const std::string n = names.str();
+  EXPECT_EQ(std::string(n.c_str()), "Corvane Caps") << "the device";
+  EXPECT_EQ(std::string(n.c_str() + 64), "CAPS1:") << "the port";
+  EXPECT_EQ(std::string(n.c_str() + 128), "Corvane A5");
+  Item sizes = "";
+  call("PRNDEVCAPS"_f, "Corvane Caps", DC_PAPERSIZE, ref(sizes));
+  POINT second{};
+  std::memcpy(&second, sizes.str().data() + sizeof(POINT), sizeof second);
+  EXPECT_EQ(second.x, 2100);
+  EXPECT_EQ(second.y, 2970);
+  // A capability that answers a number writes nothing.
+  Item untouched = "kept";
+  EXPECT_EQ(call("PRNDEVCAPS"_f, "Corvane Caps", DC_COPIES, ref(untouched)).num(), 9);
+  EXPECT_EQ(untouched.str(), "kept");
+  WriteProfileStringA("devices", "Corvane Caps", nullptr);
+}
+
 }  // namespace
