@@ -18,13 +18,10 @@ namespace {
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
     "FILOADIMG",
-    "TICON",  // the image list's AddIcon
-    // Printing: the file menu's "Printer Setup...", the window's own print job.
-    "PRINTERSETUP",
-    "PRINTBEGIN",
-    "PAGEBEGIN",
-    "PAGEEND",
-    "PRINTEND",
+    "TICON",   // the image list's AddIcon
+    "TIMAGE",  // the printer's SayImage
+    // Printing: the preview of a recorded job.
+    "RPREVIEW",
     // The 3-D look of controls.
     "CTL3DLOOK",
     // The application's own entry, which the start-up calls.
