@@ -4,6 +4,8 @@
 // missing file.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "control_support.h"
 #include "corvane/metafile_view.h"
 #include "gui_test.h"
@@ -159,6 +161,40 @@ TEST(MetaFileView, AMissingFileIsDroppedBySetFileAndAlertedOnPaint) {
   view.send("SetFile"_m, page.file);
   cz::test::Pixels p = shown(view);
   EXPECT_EQ(p.at(p.width / 4, p.height / 4), rgb(kRed));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MetaFileWrappers, Gdi32EntriesThroughDllFunctions) {
+  cz::test::Scratch dir("metafile_wrappers");
+  std::string file = dir.path("page.emf");
+  writeQuarters(file);
+  HENHMETAFILE emf = GetEnhMetaFileA(file.c_str());
+  ASSERT_NE(emf, nullptr);
+  Item hEmf(std::int64_t(reinterpret_cast<std::uintptr_t>(emf)));
+  // The header's size field, read into a text buffer.
+  Var header(std::string(sizeof(ENHMETAHEADER), '\0'));
+  // Never more than the buffer holds, whatever size is asked for.
+  EXPECT_EQ(call("GETEMFHEADER"_f, hEmf, 4096, ref(*header)).nl(), long(sizeof(ENHMETAHEADER)));
+  ENHMETAHEADER read{};
+  std::memcpy(&read, (*header).str().data(), sizeof read);
+  EXPECT_EQ(read.dSignature, DWORD(ENHMETA_SIGNATURE));
+  EXPECT_EQ(call("GETEMFHEADER"_f, hEmf, 0).nl(), long(read.nSize));
+  EXPECT_EQ(call("GETEMFHEADER"_f, hEmf, 64, "short").nl(), 5);
+  EXPECT_FALSE(call("PLAYEMF"_f, 0, hEmf, "short").log()) << "no room for a RECT";
+  EXPECT_EQ(call("GETMETAFBE"_f, 0, 100, 16).nl(), 0);  // an address that may not be written
+  // Played over a 40 x 60 canvas given as a RECT's bytes.
+  cz::test::DibCanvas canvas(40, 60, RGB(255, 255, 255));
+  RECT target{0, 0, 40, 60};
+  Item rect(std::string(reinterpret_cast<const char*>(&target), sizeof target));
+  Item hDC(std::int64_t(reinterpret_cast<std::uintptr_t>(canvas.dc())));
+  EXPECT_TRUE(call("PLAYEMF"_f, hDC, hEmf, rect).log());
+  EXPECT_EQ(canvas.at(10, 15), rgb(kRed));
+  EXPECT_EQ(canvas.at(30, 45), rgb(kYellow));
+  EXPECT_TRUE(call("DELETEEMF"_f, hEmf).log());
+  EXPECT_FALSE(call("DELETEEMF"_f, hEmf).log());
 }
 
 }  // namespace
