@@ -68,7 +68,8 @@ std::string windowTexts(intptr_t process) {
 
 // The demo's jobs: named after its caption, "Corvane demo - <time>".
 std::filesystem::path demoJob() {
-  for (const auto& entry : std::filesystem::directory_iterator(PRINTED_DIR))
+  std::error_code none;  // before the first job of the run the directory may not exist yet
+  for (const auto& entry : std::filesystem::directory_iterator(PRINTED_DIR, none))
     if (entry.path().filename().string().rfind("Corvane_demo_-_", 0) == 0) return entry.path();
   return {};
 }
