@@ -16,12 +16,14 @@
 #include "corvane/startup.h"
 #include "graphics_support.h"
 #include "gui_test.h"
+#include "image_fixtures.h"
 #include "test_files.h"
 
 using namespace cz;
 using cz::test::DialogAnswerer;
 using cz::test::readFile;
 using graphics::handleOf;
+using imagetest::closeTo;
 
 namespace {
 
@@ -52,13 +54,6 @@ Size sizeOf(const Item& bitmap) {
   BITMAP bm{};
   if (!GetObjectA(handleOf<HBITMAP>(bitmap), sizeof bm, &bm)) return {};
   return {bm.bmWidth, bm.bmHeight};
-}
-
-// Whether each colour channel of a is within `tolerance` of b's.
-bool closeTo(std::uint32_t a, std::uint32_t b, int tolerance) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance) return false;
-  return true;
 }
 
 // The fixture's quadrants, red and lime over blue and white, at their
