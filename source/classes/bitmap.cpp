@@ -2,6 +2,8 @@
 // transparent or alpha-blended, or held without a window (Define); the class
 // list in slot order with construction, loading and painting.  Scrolling and
 // the controls riding on the image are in bitmap_scroll.cpp.
+#include <algorithm>
+
 #include "bitmap_shared.h"
 #include "corvane/brush.h"
 #include "corvane/clipboard.h"
@@ -52,12 +54,15 @@ bool holdPair(const Item& self, const Item& pair) {
   return true;
 }
 
+// A zoom of 0 or below shows nothing.
+long zoomOf(const Item& self) { return std::max<long>(0, orDefault(self[B::nZoom], 1).nl()); }
+
 long imageWidth(const Item& self) {
-  return call("NBMPWIDTH"_f, self[B::hBitmap]).nl() * orDefault(self[B::nZoom], 1).nl();
+  return call("NBMPWIDTH"_f, self[B::hBitmap]).nl() * zoomOf(self);
 }
 
 long imageHeight(const Item& self) {
-  return call("NBMPHEIGHT"_f, self[B::hBitmap]).nl() * orDefault(self[B::nZoom], 1).nl();
+  return call("NBMPHEIGHT"_f, self[B::hBitmap]).nl() * zoomOf(self);
 }
 
 }  // namespace cz::bitmap_control

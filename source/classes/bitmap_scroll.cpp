@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 
 #include "bitmap_shared.h"
 #include "corvane/symbol.h"
@@ -70,17 +71,63 @@ void moveTo(const Item& self, long row, long col, bool reverse) {
 
 long offset(const Item& self, int index) { return orDefault(self[index], 0).nl(); }
 
-void moveRows(const Item& self, long by, bool reverse) {
-  moveTo(self, offset(self, B::nX) + by, offset(self, B::nY), reverse);
-}
-void moveCols(const Item& self, long by, bool reverse) {
-  moveTo(self, offset(self, B::nX), offset(self, B::nY) + by, reverse);
-}
-
 // The bar range of an extent: 0 to 0 when nothing is beyond the client area.
 void setRange(const Item& self, bool vertical, long extra, int stepIndex) {
   long s = std::max(1L, step(self, stepIndex));
   tellBar(self, vertical, "SetRange"_m, 0, Item(std::int64_t(extra / s)));
+}
+
+// One way of scrolling: the bar, the offset it moves and its step.
+struct Axis {
+  bool vertical;
+  int offset, step;
+};
+constexpr Axis kRows{true, B::nX, B::nVStep}, kCols{false, B::nY, B::nHStep};
+
+long extraOf(const Item& self, const Axis& axis) {
+  return axis.vertical ? extraRows(self) : extraCols(self);
+}
+
+void moveAlong(const Item& self, const Axis& axis, long to, bool reverse) {
+  if (axis.vertical)
+    moveTo(self, to, offset(self, B::nY), reverse);
+  else
+    moveTo(self, offset(self, B::nX), to, reverse);
+}
+
+// One step towards the image's start (+1) or end (-1).
+Item lineMove(const Item& self, const Axis& axis, int direction) {
+  tellBar(self, axis.vertical, direction < 0 ? "GoDown"_m : "GoUp"_m);
+  moveAlong(self, axis, offset(self, axis.offset) + direction * step(self, axis.step),
+            direction > 0 || !axis.vertical);
+  return Item();
+}
+
+Item pageMove(const Item& self, const Axis& axis, int direction) {
+  ClientSize client = clientSize(self);
+  long page = axis.vertical ? client.height : client.width;
+  moveAlong(self, axis, offset(self, axis.offset) + direction * page, false);
+  tellBar(self, axis.vertical, "SetPos"_m, barPosition(self, axis.offset, axis.step));
+  return Item();
+}
+
+// A scroll bar's code: line and page moves by the methods given (back and
+// forward lines, back and forward pages), the start and the end directly.
+Item barCode(const Item& self, const Axis& axis, long code, std::array<Site, 4> moves) {
+  switch (code) {
+    case SB_LINEUP:
+    case SB_LINEDOWN:
+    case SB_PAGEUP:
+    case SB_PAGEDOWN: self.send(moves[std::size_t(code)]); return 0;
+    case SB_TOP:
+    case SB_BOTTOM: {
+      bool top = code == SB_TOP;
+      moveAlong(self, axis, top ? 0 : -extraOf(self, axis), top);
+      tellBar(self, axis.vertical, top ? "GoTop"_m : "GoBottom"_m);
+      return 0;
+    }
+    default: return Item();
+  }
 }
 
 }  // namespace
@@ -146,98 +193,29 @@ Item TBitmap_KeyDown(Frame& f) {
   return sendSuper(TBitmapClass(), self, "KeyDown"_m, f[1], f[2]);
 }
 
-// ScrollUp(): the image moves up one step (the lower part comes into view).
-Item TBitmap_ScrollUp(Frame& f) {
-  tellBar(f.self(), true, "GoDown"_m);
-  moveRows(f.self(), -step(f.self(), B::nVStep), false);
-  return Item();
-}
-
-Item TBitmap_ScrollDown(Frame& f) {
-  tellBar(f.self(), true, "GoUp"_m);
-  moveRows(f.self(), step(f.self(), B::nVStep), true);
-  return Item();
-}
-
-Item TBitmap_ScrollLeft(Frame& f) {
-  tellBar(f.self(), false, "GoDown"_m);
-  moveCols(f.self(), -step(f.self(), B::nHStep), true);
-  return Item();
-}
-
-Item TBitmap_ScrollRight(Frame& f) {
-  tellBar(f.self(), false, "GoUp"_m);
-  moveCols(f.self(), step(f.self(), B::nHStep), true);
-  return Item();
-}
+// ScrollUp() and ScrollLeft(): the image moves up or left one step (its
+// lower or right part comes into view); ScrollDown and ScrollRight back.
+Item TBitmap_ScrollUp(Frame& f) { return lineMove(f.self(), kRows, -1); }
+Item TBitmap_ScrollDown(Frame& f) { return lineMove(f.self(), kRows, 1); }
+Item TBitmap_ScrollLeft(Frame& f) { return lineMove(f.self(), kCols, -1); }
+Item TBitmap_ScrollRight(Frame& f) { return lineMove(f.self(), kCols, 1); }
 
 // A page is the client area's height or width.
-Item TBitmap_PageUp(Frame& f) {
-  const Item& self = f.self();
-  moveRows(self, clientSize(self).height, false);
-  tellBar(self, true, "SetPos"_m, barPosition(self, B::nX, B::nVStep));
-  return Item();
-}
-
-Item TBitmap_PageDown(Frame& f) {
-  const Item& self = f.self();
-  moveRows(self, -clientSize(self).height, false);
-  tellBar(self, true, "SetPos"_m, barPosition(self, B::nX, B::nVStep));
-  return Item();
-}
-
-Item TBitmap_PageLeft(Frame& f) {
-  const Item& self = f.self();
-  moveCols(self, clientSize(self).width, false);
-  tellBar(self, false, "SetPos"_m, barPosition(self, B::nY, B::nHStep));
-  return Item();
-}
-
-Item TBitmap_PageRight(Frame& f) {
-  const Item& self = f.self();
-  moveCols(self, -clientSize(self).width, false);
-  tellBar(self, false, "SetPos"_m, barPosition(self, B::nY, B::nHStep));
-  return Item();
-}
+Item TBitmap_PageUp(Frame& f) { return pageMove(f.self(), kRows, 1); }
+Item TBitmap_PageDown(Frame& f) { return pageMove(f.self(), kRows, -1); }
+Item TBitmap_PageLeft(Frame& f) { return pageMove(f.self(), kCols, 1); }
+Item TBitmap_PageRight(Frame& f) { return pageMove(f.self(), kCols, -1); }
 
 // VScroll(nWParam) and HScroll(nWParam): the bar's line, page, top and
 // bottom codes; 0 for those, NIL for the others.
 Item TBitmap_VScroll(Frame& f) {
-  const Item& self = f.self();
-  switch (f[1].nl() & 0xFFFF) {
-    case SB_LINEUP: self.send("ScrollDown"_m); return 0;
-    case SB_LINEDOWN: self.send("ScrollUp"_m); return 0;
-    case SB_PAGEUP: self.send("PageUp"_m); return 0;
-    case SB_PAGEDOWN: self.send("PageDown"_m); return 0;
-    case SB_TOP:
-      moveTo(self, 0, offset(self, B::nY), true);
-      tellBar(self, true, "GoTop"_m);
-      return 0;
-    case SB_BOTTOM:
-      moveTo(self, -extraRows(self), offset(self, B::nY), false);
-      tellBar(self, true, "GoBottom"_m);
-      return 0;
-    default: return Item();
-  }
+  return barCode(f.self(), kRows, f[1].nl() & 0xFFFF,
+                 {"ScrollDown"_m, "ScrollUp"_m, "PageUp"_m, "PageDown"_m});
 }
 
 Item TBitmap_HScroll(Frame& f) {
-  const Item& self = f.self();
-  switch (f[1].nl() & 0xFFFF) {
-    case SB_LINEUP: self.send("ScrollRight"_m); return 0;
-    case SB_LINEDOWN: self.send("ScrollLeft"_m); return 0;
-    case SB_PAGEUP: self.send("PageLeft"_m); return 0;
-    case SB_PAGEDOWN: self.send("PageRight"_m); return 0;
-    case SB_TOP:
-      moveTo(self, offset(self, B::nX), 0, true);
-      tellBar(self, false, "GoTop"_m);
-      return 0;
-    case SB_BOTTOM:
-      moveTo(self, offset(self, B::nX), -extraCols(self), false);
-      tellBar(self, false, "GoBottom"_m);
-      return 0;
-    default: return Item();
-  }
+  return barCode(f.self(), kCols, f[1].nl() & 0xFFFF,
+                 {"ScrollRight"_m, "ScrollLeft"_m, "PageLeft"_m, "PageRight"_m});
 }
 
 }  // namespace cz

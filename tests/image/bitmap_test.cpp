@@ -6,11 +6,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "control_support.h"
@@ -302,6 +304,36 @@ TEST(BitmapControl, SmallImageDoesNotScroll) {
   parent.send("End"_m);
 }
 
+// Zooms and steps of 0 or below: nothing drawn for the zoom, and the
+// offsets stay in range whatever the steps.
+TEST(BitmapControl, ZoomAndStepsOfZeroOrBelow) {
+  writeBmp("photo.bmp", 240, 200, 24, photoAt);
+  Item parent = parentOn(kGreen);
+  Item bmp = bitmapOn(
+      parent,
+      {.nWidth = 130, .nHeight = 110, .cBmpFile = "photo.bmp", .lNoBorder = true, .lScroll = true});
+  for (int zoom : {0, -1}) {
+    bmp.send("Zoom"_m, zoom);
+    EXPECT_EQ(bmp.send("nWidth"_m).nl(), 0) << zoom;
+    EXPECT_EQ(shown(bmp).at(20, 20), kGreen) << zoom;
+  }
+  bmp.send("Zoom"_m, 1);
+  const SIZE client = clientSize(bmp);
+  HWND hwnd = hwndOf(bmp);
+  for (int step : {0, -5}) {
+    bmp[BD::nVStep] = step;
+    bmp[BD::nHStep] = step;
+    for (UINT msg : {WM_VSCROLL, WM_HSCROLL})
+      for (WPARAM code : {SB_LINEDOWN, SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN, SB_LINEUP}) {
+        SendMessageA(hwnd, msg, code, 0);
+        long row = bmp[BD::nX].nl(), col = bmp[BD::nY].nl();
+        EXPECT_TRUE(row <= 0 && row >= -(200 - client.cy)) << step << ": " << row;
+        EXPECT_TRUE(col <= 0 && col >= -(240 - client.cx)) << step << ": " << col;
+      }
+  }
+  parent.send("End"_m);
+}
+
 // A button on the image is clicked through the control: its action runs.
 TEST(BitmapControl, ButtonOnTheImageRunsItsAction) {
   writeBmp("photo.bmp", 240, 200, 24, photoAt);
@@ -373,6 +405,23 @@ TEST(BitmapControl, ResourceFileAndClipboard) {
   ASSERT_TRUE(other.send("LoadFromClipboard"_m).log());
   EXPECT_EQ(other.send("nWidth"_m).nl(), 240);
   EXPECT_EQ(shown(other).at(40, 30), photoAt(40, 30));
+
+  // While another window holds the clipboard nothing is taken.
+  std::atomic<int> stage{0};
+  std::thread holder([&stage] {
+    HWND owner = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    stage = OpenClipboard(owner) ? 1 : -1;
+    while (stage == 1) Sleep(5);
+    CloseClipboard();
+    DestroyWindow(owner);
+  });
+  while (stage == 0) Sleep(5);
+  ASSERT_EQ(stage, 1);
+  Item shownBefore = bmp[BD::hBitmap];
+  EXPECT_FALSE(bmp.send("LoadFromClipboard"_m).log());
+  EXPECT_EQ(bmp[BD::hBitmap].nl(), shownBefore.nl());
+  stage = 2;
+  holder.join();
   parent.send("End"_m);
 }
 

@@ -233,6 +233,12 @@ TEST_F(FreeImageBridge, BadFilesFailCleanly) {
   fn("FI_CLOSEMEMORY", {12345});
   EXPECT_EQ(fn("FI_GETFILETYPEFROMMEMORY", {12345, 0}).ni(), FIF_UNKNOWN);
 
+  // The user32 declarations of the module: a DC taken and given back.
+  Item desktop = fn("GETDESKTOPWINDOW");
+  Item hDC = fn("GETDC32", {desktop});
+  ASSERT_NE(hDC.nl(), 0);
+  EXPECT_EQ(fn("RELEASEDC32", {desktop, hDC}).nl(), 1);
+
   // A brush of a file that gives no bitmap is no brush.
   Item brush = TBrush::New({.cBmpFile = "cut.png"});
   EXPECT_TRUE(brush[TBrushData::hBrush].isNil());
