@@ -27,8 +27,8 @@ using imagetest::closeTo;
 
 namespace {
 
-constexpr int FIF_UNKNOWN = -1, FIF_BMP = 0, FIF_JPEG = 2, FIF_PNG = 13, FIF_TARGA = 17,
-              FIF_GIF = 25;
+constexpr int FIF_UNKNOWN = -1, FIF_BMP = 0, FIF_JPEG = 2, FIF_PNG = 13, FIF_PPMRAW = 15,
+              FIF_TARGA = 17, FIF_PSD = 20, FIF_GIF = 25;
 constexpr const char* kAlert = "Cannot load FreeImage.dll";
 
 Item fn(const char* name, std::vector<Item> args = {}) { return callByName(name, std::move(args)); }
@@ -87,7 +87,9 @@ TEST_F(FreeImageBridge, LoadsEachTypeWithItsPixels) {
     int format;
     int tolerance;
   } const cases[] = {
-      {"quad.png", FIF_PNG, 0}, {"quad.jpg", FIF_JPEG, 12}, {"quad.gif", FIF_GIF, 0}};
+      {"quad.png", FIF_PNG, 0}, {"quad.jpg", FIF_JPEG, 12},  {"quad.gif", FIF_GIF, 0},
+      {"quad.psd", FIF_PSD, 0}, {"quad.ppm", FIF_PPMRAW, 0},
+  };
   for (const Case& c : cases) {
     Item format;
     Item bitmap = fn("FILOADIMG", {c.file, ref(format)});
