@@ -83,6 +83,15 @@ TEST(BitmapControl, SizesFollowTheImage) {
   EXPECT_EQ(forty.send("nWidth"_m).nl(), 80);
   EXPECT_EQ(forty.send("nHeight"_m).nl(), 60);
   EXPECT_EQ(forty[BD::cBmpFile].str(), "forty.bmp");
+
+  // Centred in the parent's client area by the image's size.
+  RECT client{};
+  GetClientRect(hwndOf(parent), &client);
+  forty.send("Center"_m);
+  RECT at = rectInParent(hwndOf(forty));
+  EXPECT_EQ(at.top, (client.bottom - 60) / 2);
+  EXPECT_EQ(at.left, (client.right - 80) / 2);
+  EXPECT_EQ(at.bottom - at.top, 60);
   parent.send("End"_m);
 }
 
@@ -278,29 +287,39 @@ TEST(BitmapControl, ScrollingKeepsOffsetsInRangeAndButtonsOnTheImage) {
   parent.send("End"_m);
 }
 
-// An image shorter and narrower than the control does not scroll at all.
-TEST(BitmapControl, SmallImageDoesNotScroll) {
+// An image shorter and narrower than the control, or one stretched to it,
+// does not scroll at all.
+TEST(BitmapControl, SmallOrStretchedImageDoesNotScroll) {
   writeBmp("small.bmp", 60, 50, 24, photoAt);
+  writeBmp("photo.bmp", 240, 200, 24, photoAt);
   Item parent = parentOn(kGreen);
-  Item bmp =
+  Item small =
       bitmapOn(parent, {.nWidth = 150, .nHeight = 150, .cBmpFile = "small.bmp", .lScroll = true});
-  Item button = TButton::New({.nRow = 5,
-                              .nCol = 5,
-                              .cCaption = "A",
-                              .oWnd = bmp,
-                              .nWidth = 30,
-                              .nHeight = 20,
-                              .lPixel = true});
-  RECT home = rectInParent(hwndOf(button));
-  HWND hwnd = hwndOf(bmp);
-  for (UINT msg : {WM_VSCROLL, WM_HSCROLL})
-    for (WPARAM code : {SB_PAGEDOWN, SB_LINEDOWN, SB_BOTTOM, SB_PAGEUP, SB_LINEUP, SB_TOP}) {
-      SendMessageA(hwnd, msg, code, 0);
-      EXPECT_EQ(bmp[BD::nX].nl(), 0) << msg << " " << code;
-      EXPECT_EQ(bmp[BD::nY].nl(), 0) << msg << " " << code;
-    }
-  EXPECT_EQ(rectInParent(hwndOf(button)).top, home.top);
-  EXPECT_EQ(shown(bmp).at(50, 45), photoAt(50, 45));
+  Item stretched = bitmapOn(parent, {.nCol = 200,
+                                     .nWidth = 100,
+                                     .nHeight = 100,
+                                     .cBmpFile = "photo.bmp",
+                                     .lScroll = true,
+                                     .lStretch = true});
+  for (const Item& bmp : {small, stretched}) {
+    Item button = TButton::New({.nRow = 5,
+                                .nCol = 5,
+                                .cCaption = "A",
+                                .oWnd = bmp,
+                                .nWidth = 30,
+                                .nHeight = 20,
+                                .lPixel = true});
+    RECT home = rectInParent(hwndOf(button));
+    HWND hwnd = hwndOf(bmp);
+    for (UINT msg : {WM_VSCROLL, WM_HSCROLL})
+      for (WPARAM code : {SB_PAGEDOWN, SB_LINEDOWN, SB_BOTTOM, SB_PAGEUP, SB_LINEUP, SB_TOP}) {
+        SendMessageA(hwnd, msg, code, 0);
+        EXPECT_EQ(bmp[BD::nX].nl(), 0) << msg << " " << code;
+        EXPECT_EQ(bmp[BD::nY].nl(), 0) << msg << " " << code;
+      }
+    EXPECT_EQ(rectInParent(hwndOf(button)).top, home.top);
+  }
+  EXPECT_EQ(shown(small).at(50, 45), photoAt(50, 45));
   parent.send("End"_m);
 }
 
