@@ -257,8 +257,7 @@ CZ_CLASS(TBitmap, TControl) {
     Item loaded = self.send("LoadImage"_m, cResName, cBmpFile);
     if (loaded.log() && hasWindow(self)) {
       self.send("ScrollAdjust"_m);
-      self[B::nX] = 0;
-      self[B::nY] = 0;
+      scrollToOrigin(self);
       self.send("Refresh"_m);
     }
     return loaded;
@@ -490,8 +489,7 @@ Item TBitmap_LoadFromClipboard(Frame& f) {
   Item clipboard = TClipBoard::New({.nFormat = 2, .oWnd = f[1]});
   if (!holdPair(self, Item::array({clipboard.send("GetBitmap"_m), 0}))) return false;
   self.send("ScrollAdjust"_m);
-  self[B::nX] = 0;
-  self[B::nY] = 0;
+  scrollToOrigin(self);
   return true;
 }
 

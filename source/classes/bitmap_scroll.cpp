@@ -134,6 +134,8 @@ Item barCode(const Item& self, const Axis& axis, long code, std::array<Site, 4> 
 
 namespace cz::bitmap_control {
 
+void scrollToOrigin(const Item& self) { moveTo(self, 0, 0, true); }
+
 Item windowScrollBar(const Item& self, bool vertical) {
   const Symbol* cls = findSymbol("TSCROLLBAR");
   if (!cls || !cls->fn) return Item();

@@ -31,6 +31,9 @@ void registerPair(const Item& self);
 long imageWidth(const Item& self);
 long imageHeight(const Item& self);
 
+// The image back at offsets 0, 0, the controls on it with it.
+void scrollToOrigin(const Item& self);
+
 // The control's own vertical or horizontal window scroll bar, a TScrollBar;
 // NIL while that class is not part of the program.
 Item windowScrollBar(const Item& self, bool vertical);

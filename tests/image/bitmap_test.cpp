@@ -284,6 +284,15 @@ TEST(BitmapControl, ScrollingKeepsOffsetsInRangeAndButtonsOnTheImage) {
     }
     expectImageAt(bmp, children, history);
   }
+
+  // A new image starts at its top-left corner, the buttons back with it.
+  SendMessageA(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
+  SendMessageA(hwnd, WM_HSCROLL, SB_BOTTOM, 0);
+  ASSERT_TRUE(bmp.send("ReLoad"_m, "", "photo.bmp").log());
+  EXPECT_EQ(bmp[BD::nX].nl(), 0);
+  EXPECT_EQ(bmp[BD::nY].nl(), 0);
+  for (std::size_t c = 0; c < children.size(); ++c)
+    EXPECT_EQ(rectInParent(children[c]).top, home[c].top) << "button " << c;
   parent.send("End"_m);
 }
 
