@@ -3,6 +3,8 @@
 // list in slot order with construction, loading and painting.  Scrolling and
 // the controls riding on the image are in bitmap_scroll.cpp.
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "bitmap_shared.h"
 #include "corvane/brush.h"
@@ -72,6 +74,24 @@ namespace {
 using namespace cz::bitmap_control;
 
 bool hasWindow(const Item& self) { return hasHandle(self[W::hWnd]); }
+
+// The file that each control window's paint last loaded by itself: one that
+// gives nothing is not tried again by every repaint, each of which might
+// alert and so paint again.
+std::map<std::int64_t, std::string>& paintLoads() {
+  static std::map<std::int64_t, std::string> tried;
+  return tried;
+}
+
+// A file named but not loaded yet is loaded by the first paint.
+void loadOnPaint(const Item& self) {
+  const Item& file = self[B::cBmpFile];
+  if (!file.isString() || empty(file) || hasHandle(self[B::hBitmap])) return;
+  std::string& tried = paintLoads()[self[W::hWnd].i64()];
+  if (tried == file.sv()) return;
+  tried = file.str();
+  self.send("LoadBMP"_m, file);
+}
 
 // A BMP file read with the control's device context.
 Item readBmpFile(const Item& self, const Item& cFile) {
@@ -194,6 +214,7 @@ CZ_CLASS(TBitmap, TControl) {
   c.method("Destroy", [](const Item& self) {
     freePair(self);
     if (hasWindow(self)) {
+      paintLoads().erase(self[W::hWnd].i64());
       sendSuper(TBitmapClass(), self, "Destroy"_m);
     } else if (self[W::oBrush].isObject()) {
       self[W::oBrush].send("End"_m);
@@ -437,9 +458,11 @@ Item TBitmap_ReDefine(Frame& f) {
 }
 
 // Default(): the scroll bars of a window style that has them, and the pair
-// registered with the window.
+// registered with the window.  The file named was tried when it was named:
+// the paint does not try it again.
 Item TBitmap_Default(Frame& f) {
   const Item& self = f.self();
+  if (self[B::cBmpFile].isString()) paintLoads()[self[W::hWnd].i64()] = self[B::cBmpFile].str();
   if (self[B::lScroll].isNil()) self[B::lScroll] = call("WNDHASSCROLLS"_f, self[W::hWnd]);
   if (self[B::lScroll].log()) {
     self[W::oVScroll] = windowScrollBar(self, true);
@@ -469,8 +492,7 @@ Item TBitmap_Paint(Frame& f) {
   Item disp = self.send("DispBegin"_m);
   Item hDC = self[W::hDC];
   paintBackground(self, hDC);
-  if (!empty(self[B::cBmpFile]) && !hasHandle(self[B::hBitmap]))
-    self.send("LoadBMP"_m, self[B::cBmpFile]);
+  loadOnPaint(self);
   if (hasHandle(self[B::hBitmap])) {
     if (self[B::lStretch].log())
       drawImage(self, hDC, windowWidth(self), windowHeight(self));

@@ -100,6 +100,28 @@ TEST_F(ImageControl, FailedLoadsAnswerFalseAndKeepTheImage) {
   parent.send("End"_m);
 }
 
+// A control made without the library alerts once when it is made, not
+// again on every paint that would try the file again.
+TEST_F(ImageControl, WithoutTheLibraryANewControlAlertsOnce) {
+  SetDllDirectoryA("");
+  Item parent = newParent();
+  DialogAnswerer ok(IDOK);
+  Item image = TImage::New({.nRow = 10,
+                            .nCol = 10,
+                            .nWidth = 50,
+                            .nHeight = 50,
+                            .cBmpFile = "quad.png",
+                            .oWnd = parent,
+                            .lPixel = true});
+  for (int i = 0; i < 3; ++i) {
+    InvalidateRect(hwndOf(image), nullptr, TRUE);
+    settle(150);
+  }
+  EXPECT_EQ(ok.count(), 1);
+  EXPECT_EQ(image[BD::hBitmap].nl(), 0);
+  parent.send("End"_m);
+}
+
 // SaveImage writes the shown bitmap in the format asked for (ImageMagick
 // reads it back after this run) and leaves no temporary file behind.
 TEST_F(ImageControl, SavesItsBitmapAndLeavesNoTemporaryFile) {
