@@ -132,28 +132,28 @@ Item topLeftColour(const Item& hBitmap) {
   return colour;
 }
 
+// A member of the parent's brush (its handle or its bitmap), 0 without one.
+Item parentBrush(const Item& parent, int member) {
+  return parent.isObject() && parent[W::oBrush].isObject() ? parent[W::oBrush][member] : Item(0);
+}
+
 // The background under the image: the parent's themed background or brush.
 void paintBackground(const Item& self, const Item& hDC) {
   const Item& parent = self[W::oWnd];
   Item rect = call("GETCLIENTRECT"_f, self[W::hWnd]);
-  Item parentBrush = parent.isObject() && parent[W::oBrush].isObject()
-                         ? parent[W::oBrush][TBrushData::hBrush]
-                         : Item(0);
   const Item& ownBrush = self[W::oBrush];
   bool ownBrushHasBitmap = ownBrush.isObject() && hasHandle(ownBrush[TBrushData::hBitmap]);
   if (call("ISAPPTHEMED"_f).log() && !ownBrushHasBitmap && self[C::lTransparent].log()) {
     if (isKindOf(parent, "TDIALOG"))
       call("DRAWPBACK"_f, self[W::hWnd], hDC);
     else
-      call("FILLRECT"_f, hDC, rect, parentBrush);
+      call("FILLRECT"_f, hDC, rect, parentBrush(parent, TBrushData::hBrush));
     return;
   }
-  Item brushBitmap = parent.isObject() && parent[W::oBrush].isObject()
-                         ? parent[W::oBrush][TBrushData::hBitmap]
-                         : Item(0);
+  Item brushBitmap = parentBrush(parent, TBrushData::hBitmap);
   call("SETBRUSHORGEX"_f, hDC, call("NBMPWIDTH"_f, brushBitmap) - self.send("nLeft"_m),
        call("NBMPHEIGHT"_f, brushBitmap) - self.send("nTop"_m));
-  call("FILLRECT"_f, hDC, rect, parentBrush);
+  call("FILLRECT"_f, hDC, rect, parentBrush(parent, TBrushData::hBrush));
 }
 
 // The image at the scroll offsets in one of the three ways: alpha-blended,
