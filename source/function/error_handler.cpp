@@ -8,6 +8,7 @@
 
 #include "corvane/control.h"
 #include "corvane/dialog.h"
+#include "corvane/listbox.h"
 #include "corvane/runtime.h"
 #include "error_report.h"
 
@@ -88,7 +89,8 @@ void addButton(const Item& dlg, int row, int col, int width, int height, const c
 
 // The error dialog: the user's choice is .T. for "&Retry", .F. for
 // "&Default", NIL for "&Quit" or the dialog closed any other way.
-Item askUser(const Item& err, const std::string& reportPath, bool isNT) {
+Item askUser(const Item& err, const std::vector<std::string>& stack, const std::string& reportPath,
+             bool isNT) {
   bool canRetry = err[E::CanRetry].log(), canDefault = err[E::CanDefault].log();
   int buttons = 1 + canRetry + canDefault;
   Item logo = call("CZBITMAP"_f);
@@ -106,6 +108,21 @@ Item askUser(const Item& err, const std::string& reportPath, bool isNT) {
       dlg.send("End"_m);
     });
   };
+  Item calls = Item::array();
+  for (const std::string& line : stack) calls.push(line);
+  Var selected(1);
+  TListBox::New({.nRow = 33,
+                 .nCol = 3,
+                 .bSetGet = block(with(selected),
+                                  [](Item& n, const Item& value) {
+                                    if (!value.isNil()) n = value;
+                                    return n;
+                                  }),
+                 .aItems = calls,
+                 .nWidth = 220,
+                 .nHeight = isNT ? 136 : 118,
+                 .oWnd = dlg,
+                 .lPixel = true});
   const int row = isNT ? 161 : 137;
   if (canRetry) addButton(dlg, row, buttons == 2 ? 132 : 43, 30, 11, "&Retry", false, ending(true));
   addButton(dlg, row, buttons == 2 ? 65 : 96, 30, 11, "&Quit", buttons != 2, ending(Item()));
@@ -160,7 +177,7 @@ Item errorDialog(const Item& err) {
   OwnCode own;
   Item reported = reportedError(err);
   std::string reportPath = writeErrorLog(reported, version);
-  Item choice = askUser(reported, reportPath, isNT);
+  Item choice = askUser(reported, stackLines(), reportPath, isNT);
   if (choice.isNil() || (choice.log() && !call("LWRUNNING"_f).log())) endProgram();
   return choice;
 }

@@ -79,8 +79,7 @@ void application(Report& r, const Item& err) {
 
 void stackCalls(Report& r) {
   r.section("Stack Calls", "===========");
-  for (int n = kFirstLevel; n <= kLastLevel; ++n)
-    if (levelExists(n)) r.line(calledFromLine(n));
+  for (const std::string& line : stackLines()) r.line(line);
 }
 
 void system(Report& r, const Item& v) {
@@ -219,6 +218,13 @@ std::string calledFromLine(int level) {
   return "   Called from: " + call("PROCFILE"_f, n).str() + " => " +
          std::string(allTrimmed(call("PROCNAME"_f, n).sv())) + "(" +
          std::string(leftTrimmed(call("STR"_f, call("PROCLINE"_f, n)).sv())) + ")";
+}
+
+std::vector<std::string> stackLines() {
+  std::vector<std::string> lines;
+  for (int n = kFirstLevel; n <= kLastLevel; ++n)
+    if (levelExists(n)) lines.push_back(calledFromLine(n));
+  return lines;
 }
 
 std::string errorLogReport(const Item& err, const Item& version) {

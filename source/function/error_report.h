@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "corvane/item.h"
 
@@ -25,6 +26,10 @@ std::string errorLogReport(const Item& err, const Item& version);
 // "   Called from: FILE => NAME(LINE)" for a call level, as the report's and
 // the error dialog's stack lists show it.
 std::string calledFromLine(int level);
+
+// Those lines for every call level that led to the error, the raising
+// routine's first.
+std::vector<std::string> stackLines();
 
 // Builds the report and writes it to "Error.log" with an error block that
 // leaves the write; a failure is ignored and the block is put back.

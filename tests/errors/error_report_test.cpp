@@ -428,3 +428,36 @@ TEST(ErrorReport, ProcessorNameFromTheRegistry) {
 }
 
 }  // namespace
+
+// The dialog's stack list shows the report's "Called from" lines, in order,
+// the raising routine's first and selected.
+TEST(ErrorReport, TheDialogListsTheCallsOfTheReport) {
+  LibraryErrorSystem library;
+  std::vector<std::string> listed;
+  int selected = -2;
+  auto answerer = cz::test::clickingAnswerer("&Default", [&](HWND dialog) {
+    HWND list = FindWindowExA(dialog, nullptr, "ListBox", nullptr);
+    if (!list) return;
+    int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      std::string text(size_t(SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
+      text.resize(size_t(SendMessageA(list, LB_GETTEXT, i, LPARAM(text.data()))));
+      listed.push_back(text);
+    }
+    selected = int(SendMessageA(list, LB_GETCURSEL, 0, 0));
+  });
+  ErrorInfo info;
+  info.description = "Listed";
+  info.canDefault = true;
+  raised = makeError(info);
+  call("TEST_REPORTA"_f);
+  std::string report = readFile("Error.log");
+  std::vector<std::string> reported;
+  for (size_t at = report.find("   Called from: "); at != std::string::npos;
+       at = report.find("   Called from: ", at + 1))
+    reported.push_back(report.substr(at, report.find("\r\n", at) - at));
+  ASSERT_GE(reported.size(), 3u);
+  EXPECT_EQ(listed, reported);
+  EXPECT_NE(listed[0].find("TEST_REPORTC"), std::string::npos);
+  EXPECT_EQ(selected, 0);
+}
