@@ -104,11 +104,12 @@ Item TStatusBar_New(Frame& f) {
   self[S::cMsgDef] = cMsg;
   if (oWnd.isObject() && hasHandle(oWnd[W::hWnd])) {
     self.send("Create"_m, STATUSCLASSNAMEA);
+    // The parts first: the control refuses texts for parts it lacks.
+    if (isSet(f[3])) self.send("SetParts"_m, f[3]);
     if (isSet(f[4]))
       self.send("SetPrompts"_m, f[4]);
     else
       self.send("SetText"_m, cMsg);
-    if (isSet(f[3])) self.send("SetParts"_m, f[3]);
     oWnd.send("AddControl"_m, self);
   } else if (oWnd.isObject()) {
     oWnd.send("DefControl"_m, self);
