@@ -117,8 +117,7 @@ void addMenuMethods(ClassBuilder& c) {
   // File, Open asks for a file through the common dialog and names it.
   c.method("Open", [](const Item&) {
     Item name = call("CGETFILE"_f, "Text files (*.txt)|*.txt|All files (*.*)|*.*", "Open");
-    if (name.isString() && !name.sv().empty())
-      call("MSGINFO"_f, "Chosen: " + name.str(), "Open");
+    if (name.isString() && !name.sv().empty()) call("MSGINFO"_f, "Chosen: " + name.str(), "Open");
     return Item();
   });
   c.method("Print",

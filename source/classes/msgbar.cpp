@@ -10,7 +10,7 @@
 #include "corvane/messages.h"
 #include "corvane/rect.h"
 #include "corvane/timer.h"
-#include "msgbar_shared.h"
+#include "bars_shared.h"
 #include "object_helpers.h"
 
 using namespace cz;
@@ -77,7 +77,7 @@ void dropOwnItem(const Item& self, int member) {
   Item item = self[member];
   if (!isSet(item)) return;
   self.send("DelItem"_m, item);
-  msgbar::releaseItem(item);
+  bars::releaseItem(item);
   self[member] = Item();
 }
 
@@ -145,12 +145,7 @@ CZ_CLASS(TMsgBar, TWindow) {
     return Item();
   });
   c.method("CheckTimer", [](const Item& self) {
-    if (isSet(self[B::oTimer])) return Item();
-    self[B::oTimer] =
-        TTimer::New({.nInterval = 400,
-                     .bAction = block(with(self), [](Item& bar) { bar.send("TimerEval"_m); }),
-                     .oWnd = self});
-    self[B::oTimer].send("Activate"_m);
+    if (!isSet(self[B::oTimer])) self[B::oTimer] = bars::timerEvalEvery400ms(self);
     return Item();
   });
   c.method("ClockOn", [](const Item& self) {
@@ -178,12 +173,7 @@ CZ_CLASS(TMsgBar, TWindow) {
   });
   CZ_METHOD_FN(TMsgBar_Default, "Default");
   CZ_METHOD_FN(TMsgBar_Destroy, "Destroy");
-  c.method("Display", [](const Item& self) {
-    self.send("BeginPaint"_m);
-    self.send("Paint"_m);
-    self.send("EndPaint"_m);
-    return 0;
-  });
+  c.method("Display", [](const Item& self) { return bars::displayByPaint(self); });
   c.method("EraseBkGnd", [](const Item&, const Item&) { return 1; });
   c.method("GetItem", [](const Item& self) { return Item(std::int64_t(self[B::aItem].len())); });
   c.method("Height", [](const Item& self) { return self[B::nHeight]; });
@@ -215,6 +205,21 @@ CZ_CLASS(TMsgBar, TWindow) {
   });
   CZ_METHOD_FN(TMsgBar_ShowToolTip, "ShowToolTip");
   CZ_METHOD_FN(TMsgBar_TimerEval, "TimerEval");
+}
+
+Item bars::timerEvalEvery400ms(const Item& bar) {
+  Item timer = TTimer::New({.nInterval = 400,
+                            .bAction = block(with(bar), [](Item& b) { b.send("TimerEval"_m); }),
+                            .oWnd = bar});
+  timer.send("Activate"_m);
+  return timer;
+}
+
+Item bars::displayByPaint(const Item& bar) {
+  bar.send("BeginPaint"_m);
+  bar.send("Paint"_m);
+  bar.send("EndPaint"_m);
+  return 0;
 }
 
 Item TMsgBar::New(const TMsgBarNew& a, const Class& cls) {
@@ -281,7 +286,7 @@ Item TMsgBar_Default(Frame& f) {
 Item TMsgBar_Destroy(Frame& f) {
   const Item& self = f.self();
   const Item& items = self[B::aItem];
-  for (std::size_t i = 1; items.isArray() && i <= items.len(); ++i) msgbar::releaseItem(items[i]);
+  for (std::size_t i = 1; items.isArray() && i <= items.len(); ++i) bars::releaseItem(items[i]);
   if (isSet(self[B::oTimer])) self[B::oTimer].send("End"_m);
   return sendSuper(TMsgBarClass(), self, "Destroy"_m);
 }

@@ -4,7 +4,7 @@
 #include "corvane/messages.h"
 #include "corvane/msgbar.h"
 
-#include "msgbar_shared.h"
+#include "bars_shared.h"
 #include "object_helpers.h"
 
 using namespace cz;
@@ -58,7 +58,7 @@ void restoreBackground(const Item& self, const Item& hDC, const Item& left, cons
 
 namespace cz {
 
-void msgbar::releaseItem(const Item& item) {
+void bars::releaseItem(const Item& item) {
   if (!isKindOf(item, TMsgItemClass())) return;
   deleteBitmap(item, I::hBitmap1);
   deleteBitmap(item, I::hBitmap2);

@@ -3,7 +3,7 @@
 // 400-ms timer keeps and a resize moves.
 #include "corvane/bars.h"
 #include "corvane/messages.h"
-#include "corvane/timer.h"
+#include "bars_shared.h"
 #include "object_helpers.h"
 
 #include <commctrl.h>
@@ -32,12 +32,7 @@ Item TStatusBar_SetParts(Frame& f);
 CZ_CLASS(TStatusBar, TControl) {
   c.method("New", TStatusBar_New);
   c.method("CheckTimer", [](const Item& self) {
-    if (isSet(self[S::oTimer])) return Item();
-    self[S::oTimer] =
-        TTimer::New({.nInterval = 400,
-                     .bAction = block(with(self), [](Item& bar) { bar.send("TimerEval"_m); }),
-                     .oWnd = self});
-    self[S::oTimer].send("Activate"_m);
+    if (!isSet(self[S::oTimer])) self[S::oTimer] = bars::timerEvalEvery400ms(self);
     return Item();
   });
   c.method("ClockOn", TStatusBar_ClockOn);
@@ -45,12 +40,7 @@ CZ_CLASS(TStatusBar, TControl) {
     if (isSet(self[S::oTimer])) self[S::oTimer].send("End"_m);
     return sendSuper(TStatusBarClass(), self, "Destroy"_m);
   });
-  c.method("Display", [](const Item& self) {
-    self.send("BeginPaint"_m);
-    self.send("Paint"_m);
-    self.send("EndPaint"_m);
-    return 0;
-  });
+  c.method("Display", [](const Item& self) { return bars::displayByPaint(self); });
   c.method("EraseBkGnd", [](const Item&, const Item&) { return 1; });
   c.method("GetParts", TStatusBar_GetParts);
   // The control paints itself into the memory DC, which then reaches the

@@ -5,6 +5,7 @@
 // separators and deletions move the control's buttons.
 #include "corvane/bars.h"
 #include "corvane/messages.h"
+#include "bars_shared.h"
 #include "object_helpers.h"
 
 #include <commctrl.h>
@@ -114,12 +115,7 @@ CZ_CLASS(TToolBar, TControl) {
     if (nId.num() >= 1 && index.num() >= 0) message(self, TB_DELETEBUTTON, index);
     return Item();
   });
-  c.method("Display", [](const Item& self) {
-    self.send("BeginPaint"_m);
-    self.send("Paint"_m);
-    self.send("EndPaint"_m);
-    return 0;
-  });
+  c.method("Display", [](const Item& self) { return bars::displayByPaint(self); });
   c.method("EnableButton", [](const Item& self, const Item& nId, const Item& lEnable) {
     return call("TBENABLEBUTTON"_f, self[W::hWnd], nId, lEnable);
   });
@@ -149,11 +145,16 @@ CZ_CLASS(TToolBar, TControl) {
   });
   c.method("Paint", [](const Item& self) {
     Item disp = self.send("DispBegin"_m);
-    if (self[W::oBrush].isObject())
-      call("FILLRECT"_f, self[W::hDC], call("GETCLIENTRECT"_f, self[W::hWnd]),
-           self[W::oBrush].send("hBrush"_m));
-    else
+    Item client = call("GETCLIENTRECT"_f, self[W::hWnd]);
+    if (self[W::oBrush].isObject()) {
+      call("FILLRECT"_f, self[W::hDC], client, self[W::oBrush].send("hBrush"_m));
+    } else {
+      // The control's class has no background brush: what it leaves is the
+      // button face (a system colour + 1 as the brush), not the memory
+      // bitmap's black.
+      call("FILLRECT"_f, self[W::hDC], client, COLOR_BTNFACE + 1);
       call("CALLWINDOWPROC"_f, self[W::nOldProc], self[W::hWnd], WM_ERASEBKGND, self[W::hDC], 0);
+    }
     call("CALLWINDOWPROC"_f, self[W::nOldProc], self[W::hWnd], WM_PAINT, self[W::hDC], 0);
     self.send("DispEnd"_m, disp);
     return 1;

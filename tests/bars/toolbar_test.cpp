@@ -118,6 +118,7 @@ TEST(ToolBar, ImageButtonsTakeRealClicks) {
     EXPECT_GT(countColour(p, r, kImageColours[id - 1]), 50) << "its own image";
     EXPECT_EQ(countColour(p, r, RGB(255, 0, 255)), 0) << "masked";
   }
+  EXPECT_EQ(p.at(p.width - 5, 5), cz::test::rgbOf(GetSysColor(COLOR_BTNFACE))) << "background";
   EXPECT_TRUE(b.wnd[W::oTop].sameAs(b.toolBar));
   EXPECT_EQ(b.toolBar.send("nHeight"_m).i64(), 16 + 3);
   LRESULT style = SendMessageA(b.hToolBar, TB_GETSTYLE, 0, 0);
