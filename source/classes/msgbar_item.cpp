@@ -70,9 +70,11 @@ void bars::releaseItem(const Item& item) {
 CZ_CLASS(TMsgItem, HBObject) {
   CZ_METHOD_FN(TMsgItem_New, "New");
   CZ_METHOD_FN(TMsgItem_Refresh, "Refresh");
+  // The new font is held before the old one is let go, so that setting the
+  // font the field already has keeps it alive.
   c.method("SetFont", [](const Item& self, const Item& oFont) {
-    if (self[I::oFont].isObject()) self[I::oFont].send("End"_m);
     holdFont(oFont);
+    if (self[I::oFont].isObject()) self[I::oFont].send("End"_m);
     self[I::oFont] = oFont;
     return Item();
   });

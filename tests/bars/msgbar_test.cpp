@@ -375,8 +375,10 @@ TEST(MsgBarFonts, FieldsHoldTheirFontsAndTheBarReleasesThem) {
   other.send("End"_m);  // the field holds it now
   EXPECT_EQ(barFont.send("nCount"_m).i64(), held + 1);
   EXPECT_EQ(GetObjectType(hBarFont), DWORD(OBJ_FONT)) << "the bar's font is still in use";
+  a.send("SetFont"_m, other);  // the one it has
   a.send("Paint"_m);
   EXPECT_EQ(GetObjectType(hOther), DWORD(OBJ_FONT));
+  EXPECT_EQ(other.send("nCount"_m).i64(), 1);
 
   // A second bar with the same default font shares it from the cache.
   Bar second = barOn(b.wnd);
