@@ -2,8 +2,9 @@
 // text and shapes, counts key strokes and mouse clicks through its blocks,
 // shows the time in its caption from a timer, and resets its counters on
 // Ctrl+R, with the menus of demo_menus.cpp, the graphics panel of
-// demo_graphics.cpp, the styles strip of demo_styles.cpp and its position
-// kept in its INI file (demo_settings.cpp).  "--auto-close N" ends it after
+// demo_graphics.cpp, the styles strip of demo_styles.cpp, the tool bar and
+// message bar of demo_bars.cpp and its position kept in its INI file
+// (demo_settings.cpp).  "--auto-close N" ends it after
 // N milliseconds.
 #include <windows.h>
 
@@ -15,6 +16,7 @@
 #include "corvane/runtime.h"
 #include "corvane/timer.h"
 #include "corvane/window.h"
+#include "demo_bars.h"
 #include "demo_graphics.h"
 #include "demo_menus.h"
 #include "demo_settings.h"
@@ -46,9 +48,9 @@ std::string count(const Item& n) { return std::to_string(n.i64()); }
 Item paint(const Item& hDC, const Item& /*cPS*/, const Item& self) {
   using D = TDemoWindowData;
   Item white = rgb(255, 255, 255), pane = self[W::nClrPane], gold = rgb(255, 200, 40);
-  self.send("Say"_m, 16, 20, "Corvane: a Win32 GUI through an xBase object model", white, pane,
+  self.send("Say"_m, 22, 20, "Corvane: a Win32 GUI through an xBase object model", white, pane,
             none, true, true);
-  self.send("Say"_m, 40, 20,
+  self.send("Say"_m, 44, 20,
             "Keys: " + count(self[D::nKeys]) + "   Clicks: " + count(self[D::nClicks]) +
                 "   (press a key, click, or Ctrl+R to reset)",
             gold, pane, none, true, true);
@@ -106,6 +108,7 @@ CZ_FUNCTION(MAIN) {
   });
   demo::beginGraphics(wnd);
   demo::beginStyles(wnd);
+  demo::beginBars(wnd);
 
   Item clock = TTimer::New(
       {.nInterval = 1000,
@@ -128,6 +131,7 @@ CZ_FUNCTION(MAIN) {
   clock.send("End"_m);
   demo::endGraphics();
   demo::endStyles();
+  demo::endBars();
   wnd[D::oPanel].send("End"_m);
   if (closer.isObject()) closer.send("End"_m);
   return Item();
