@@ -6,9 +6,12 @@
 // dates by the caret's digit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "control_support.h"
+#include "corvane/dialog.h"
 #include "corvane/get_control.h"
 #include "corvane/messages.h"
 #include "corvane/set.h"
@@ -16,7 +19,6 @@
 #include "gui_test.h"
 
 using namespace ctltest;
-using cz::test::pumpUntil;
 using T = TGetData;
 
 namespace {
@@ -49,31 +51,56 @@ std::string windowText(HWND h) {
   return text;
 }
 
+// Messages through the library's own pump, which also serves a modeless
+// dialog, until cond() holds or timeoutMs pass; answers cond().
+bool waitFor(const std::function<bool()>& cond, int timeoutMs = 2000) {
+  DWORD until = GetTickCount() + DWORD(timeoutMs);
+  for (;;) {
+    call("SYSREFRESH"_f);
+    if (cond()) return true;
+    if (long(until - GetTickCount()) <= 0) return cond();
+    MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+void pump(int ms = 150) {
+  waitFor([] { return false; }, ms);
+}
+
+void sendKeys(std::vector<INPUT>& inputs, WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  inputs.push_back(in);
+}
+
+// Real keys: each chord pressed in order and released in reverse.
+void press(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD k : keys) sendKeys(inputs, k, false);
+  for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) sendKeys(inputs, *it, true);
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+  pump();
+}
+
 // Real keys for each character of text, with Shift where the layout wants it.
 void typeText(const std::string& text) {
   std::vector<INPUT> inputs;
-  auto key = [&](WORD vk, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(in);
-  };
   for (char c : text) {
     SHORT scan = VkKeyScanA(c);
     bool shift = (scan >> 8) & 1;
-    if (shift) key(VK_SHIFT, false);
-    key(WORD(scan & 0xFF), false);
-    key(WORD(scan & 0xFF), true);
-    if (shift) key(VK_SHIFT, true);
+    if (shift) sendKeys(inputs, VK_SHIFT, false);
+    sendKeys(inputs, WORD(scan & 0xFF), false);
+    sendKeys(inputs, WORD(scan & 0xFF), true);
+    if (shift) sendKeys(inputs, VK_SHIFT, true);
   }
   SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-  settle(150);
+  pump();
 }
 
 void focus(const Item& ctl) {
   SetFocus(hwndOf(ctl));
-  settle();
+  pump(100);
 }
 
 void putOnClipboard(const std::string& text) {
@@ -146,8 +173,8 @@ TEST(GetPictures, TypedTextShowsThroughThePictureAndTheVariableHoldsIt) {
     ASSERT_EQ(GetFocus(), hwndOf(get));
     typeText(c.typed);
     EXPECT_EQ(windowText(hwndOf(get)), c.focused);
-    typeChord({VK_TAB});
-    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == hwndOf(next); }, 2000));
+    press({VK_TAB});
+    ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }, 2000));
     EXPECT_EQ(windowText(hwndOf(get)), c.unfocused);
     EXPECT_TRUE(isExactly(*v, c.value).log()) << call("CVALTOCHAR"_f, *v).str();
   }
@@ -165,8 +192,8 @@ TEST(GetPictures, ADateTypedUnderTheYearFirstFormat) {
   focus(get);
   typeText("20261225");
   EXPECT_EQ(windowText(hwndOf(get)), "2026.12.25");
-  typeChord({VK_TAB});
-  ASSERT_TRUE(pumpUntil([&] { return GetFocus() == hwndOf(next); }, 2000));
+  press({VK_TAB});
+  ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }, 2000));
   EXPECT_TRUE(isExactly(*v, dateOf("20261225")).log());
   call("SET"_f, _SET_CONFIRM, confirm);
 }
@@ -186,26 +213,26 @@ TEST(GetValidation, ABadDateAndARefusedAmountKeepTheFocus) {
   focus(dateGet);
   typeText("99");
   EXPECT_EQ(windowText(hwndOf(dateGet)), "99/12/2026");
-  typeChord({VK_TAB});
-  settle(300);
+  press({VK_TAB});
+  pump(300);
   EXPECT_EQ(GetFocus(), hwndOf(dateGet)) << "a bad date keeps the focus";
   EXPECT_TRUE(isExactly(*when, dateOf("20261201")).log()) << "the variable keeps its date";
-  typeChord({VK_HOME});
+  press({VK_HOME});
   typeText("24");
-  typeChord({VK_TAB});
-  ASSERT_TRUE(pumpUntil([&] { return GetFocus() == hwndOf(amountGet); }, 2000));
+  press({VK_TAB});
+  ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(amountGet); }, 2000));
   EXPECT_TRUE(isExactly(*when, dateOf("20261224")).log());
 
   typeText("-5");
-  typeChord({VK_TAB});
-  settle(300);
+  press({VK_TAB});
+  pump(300);
   EXPECT_EQ(GetFocus(), hwndOf(amountGet)) << "bValid refused -5";
   EXPECT_EQ((*amount).num(), -5);
-  typeChord({VK_HOME});
-  typeChord({VK_SHIFT, VK_END});
+  press({VK_HOME});
+  press({VK_SHIFT, VK_END});
   typeText("7");
-  typeChord({VK_TAB});
-  ASSERT_TRUE(pumpUntil([&] { return GetFocus() == hwndOf(next); }, 2000));
+  press({VK_TAB});
+  ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }, 2000));
   EXPECT_EQ((*amount).num(), 7);
 }
 
@@ -243,10 +270,10 @@ TEST(GetKeys, TabShiftTabAndEnterAgainstBChange) {
       focus(get);
       if (!m.shift) typeText("x");  // an edit, so that the Get has changed
       if (m.shift)
-        typeChord({VK_SHIFT, VK_TAB});
+        press({VK_SHIFT, VK_TAB});
       else
-        typeChord({m.key});
-      settle(200);
+        press({m.key});
+      pump(200);
       HWND expected = !m.moves ? hwndOf(get) : m.shift ? hwndOf(before) : hwndOf(after);
       EXPECT_EQ(GetFocus(), expected);
     }
@@ -264,7 +291,7 @@ TEST(GetKeys, TypingOutMovesToTheNextControl) {
   next[W::bGotFocus] =
       block(with(parent, lastKeys), [](Item& wnd, Item& keys) { keys.push(wnd[W::nLastKey]); });
   typeText("abc");
-  ASSERT_TRUE(pumpUntil([&] { return GetFocus() == hwndOf(next); }, 2000));
+  ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }, 2000));
   ASSERT_GE(lastKeys.len(), 1u);
   EXPECT_EQ(lastKeys[1].ni(), 13);
   EXPECT_EQ((*code).str(), "ABC");
@@ -280,20 +307,20 @@ TEST(GetKeys, BackspaceDeleteAndTypingOverASelection) {
   focus(get);
   typeText("abcdef");
   // The last place typed moved the focus on; come back and edit.
-  ASSERT_TRUE(pumpUntil([&] { return GetFocus() == hwndOf(next); }, 2000));
+  ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }, 2000));
   focus(get);
-  typeChord({VK_END});
-  typeChord({VK_BACK});
+  press({VK_END});
+  press({VK_BACK});
   EXPECT_EQ(windowText(hwndOf(get)), "abcde ");
-  typeChord({VK_HOME});
-  typeChord({VK_RIGHT});
-  typeChord({VK_DELETE});
+  press({VK_HOME});
+  press({VK_RIGHT});
+  press({VK_DELETE});
   EXPECT_EQ(windowText(hwndOf(get)), "acde  ");
   SendMessageA(hwndOf(get), EM_SETSEL, 1, 3);
   typeText("X");
   EXPECT_EQ(windowText(hwndOf(get)), "aX    ") << "overwrite mode: X takes the place after";
-  typeChord({VK_TAB});
-  ASSERT_TRUE(pumpUntil([&] { return GetFocus() == hwndOf(next); }, 2000));
+  press({VK_TAB});
+  ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }, 2000));
   EXPECT_EQ((*v).str(), "aX    ");
 }
 
@@ -316,13 +343,13 @@ TEST(GetPassword, EveryPathKeepsTheCharactersAndShowsOnlyBullets) {
       {"Ctrl+V",
        [](const Item&) {
          putOnClipboard("pw9");
-         typeChord({VK_CONTROL, 'V'});
+         press({VK_CONTROL, 'V'});
        },
        "pw9"},
       {"Shift+Insert",
        [](const Item&) {
          putOnClipboard("ins");
-         typeChord({VK_SHIFT, VK_INSERT});
+         press({VK_SHIFT, VK_INSERT});
        },
        "ins"},
       {"WM_PASTE",
@@ -336,7 +363,7 @@ TEST(GetPassword, EveryPathKeepsTheCharactersAndShowsOnlyBullets) {
        [](const Item& get) {
          typeText("abcd");
          SendMessageA(hwndOf(get), EM_SETSEL, 1, 3);
-         typeChord({VK_CONTROL, 'X'});
+         press({VK_CONTROL, 'X'});
        },
        "ad"},
       {"WM_CUT",
@@ -367,8 +394,8 @@ TEST(GetPassword, EveryPathKeepsTheCharactersAndShowsOnlyBullets) {
     EXPECT_EQ(windowText(hwndOf(get)), shown(value.size())) << "WM_GETTEXT shows only bullets";
     if (std::string(c.name).find("ut") != std::string::npos)
       EXPECT_EQ(clipboardText(), "untouched") << "a cut password never goes to the clipboard";
-    typeChord({VK_TAB});
-    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == hwndOf(next); }, 2000));
+    press({VK_TAB});
+    ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }, 2000));
     EXPECT_EQ(call("RTRIM"_f, *pw).str(), value);
     EXPECT_EQ((*pw).str().find('\x95'), std::string::npos);
     EXPECT_EQ(windowText(hwndOf(get)), shown(value.size()));
@@ -388,14 +415,14 @@ TEST(GetClipboard, PastedTextKeepsToThePictureAndTheLength) {
   for (int i = 0; i < 100; ++i) hundred += char('a' + i % 26);
   putOnClipboard(hundred);
   focus(textGet);
-  typeChord({VK_CONTROL, 'V'});
+  press({VK_CONTROL, 'V'});
   EXPECT_EQ(windowText(hwndOf(textGet)), hundred.substr(0, 10));
 
   focus(numberGet);
   putOnClipboard("4x2y");
-  typeChord({VK_SHIFT, VK_INSERT});
+  press({VK_SHIFT, VK_INSERT});
   focus(next);
-  settle(200);
+  pump(200);
   EXPECT_EQ((*text).str(), hundred.substr(0, 10));
   EXPECT_EQ((*number).num(), 42);
 
@@ -475,14 +502,14 @@ TEST(GetScrolling, NumbersStepByTheCaretsDigitAndDatesByTheirPart) {
   for (Step s : {Step{0, "++", 6}, Step{0, "--", 5}, Step{5, "++", 5.1}, Step{6, "++", 5.11}}) {
     SCOPED_TRACE(s.rights);
     focus(get);
-    typeChord({VK_HOME});
-    for (int i = 0; i < s.rights; ++i) typeChord({VK_RIGHT});
+    press({VK_HOME});
+    for (int i = 0; i < s.rights; ++i) press({VK_RIGHT});
     get.send(s.op[0] == '+' ? "++"_m : "--"_m);
     EXPECT_DOUBLE_EQ((*amount).num(), s.value);
   }
   *limit = 5.11;
   focus(get);
-  typeChord({VK_HOME});
+  press({VK_HOME});
   get.send("++"_m);
   EXPECT_DOUBLE_EQ((*amount).num(), 5.11) << "bMax refused the step";
 
@@ -516,4 +543,178 @@ TEST(GetScrolling, NumbersStepByTheCaretsDigitAndDatesByTheirPart) {
   dateGet.send("++"_m);
   EXPECT_GE(errors.count(), 1u);
   EXPECT_EQ(call("SET"_f, _SET_DATEFORMAT).str(), "dd/mm/yyyy");
+}
+
+// Gets bound to the EDIT items of a resource dialog, run modeless and typed
+// into for real: typing out moves on, the password's style comes from the
+// resource, a refusing amount keeps the focus, and OK ends with the
+// variables holding what was typed.
+TEST(GetDialog, GetsOfAResourceDialogTakeRealKeys) {
+  DateFormat british("dd/mm/yyyy");
+  Var code(std::string(5, ' ')), when(dateOf("20260101")), pw(std::string(8, ' ')), amount(Item(0));
+  Item dialog = TDialog::New({.cResName = "GETFORM", .hResources = call("GETINSTANCE"_f)});
+  Item codeGet =
+      TGet::ReDefine({.nId = 101, .bSetGet = setGet(code), .oWnd = dialog, .cPicture = "@!"});
+  Item dateGet = TGet::ReDefine({.nId = 102, .bSetGet = setGet(when), .oWnd = dialog});
+  Item pwGet = TGet::ReDefine({.nId = 103, .bSetGet = setGet(pw), .oWnd = dialog});
+  Item amountGet = TGet::ReDefine(
+      {.nId = 104,
+       .bSetGet = setGet(amount),
+       .oWnd = dialog,
+       .cPicture = "999,999.99",
+       .bValid = block([](const Item& get) { return get.send("Value"_m) >= Item(0); })});
+  TButton::ReDefine({.nId = 1,
+                     .bAction = block(with(dialog), [](Item& d) { d.send("End"_m, 1); }),
+                     .oWnd = dialog});
+  TDialog::Activate(dialog, {.lModal = false});
+  HWND hDlg = hwndOf(dialog);
+  SetForegroundWindow(hDlg);
+  ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == hDlg; }));
+  ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(codeGet); }));
+
+  typeText("ab");
+  EXPECT_EQ(windowText(hwndOf(codeGet)), "AB   ");
+  press({VK_TAB});
+  ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(dateGet); }));
+  typeText("25122026");
+  ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(pwGet); })) << "the date typed out";
+  EXPECT_EQ(dialog[W::nLastKey].ni(), 0) << "the move's Enter was taken by the validation";
+  EXPECT_TRUE(pwGet[T::lPassword].log()) << "ES_PASSWORD of the resource";
+  typeText("k3y");
+  EXPECT_EQ(windowText(hwndOf(pwGet)).size(), 3u);
+  EXPECT_EQ(windowText(hwndOf(pwGet)).find('k'), std::string::npos);
+  press({VK_TAB});
+  ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(amountGet); }));
+  EXPECT_EQ(windowText(hwndOf(amountGet)), "     0.00") << "commas dropped while focused";
+  typeText("-12");
+  press({VK_TAB});
+  pump(300);
+  EXPECT_EQ(GetFocus(), hwndOf(amountGet)) << "a negative amount keeps the focus";
+  press({VK_HOME});
+  press({VK_SHIFT, VK_END});
+  typeText("1234.5");
+  press({VK_RETURN});
+  ASSERT_TRUE(waitFor([&] { return !IsWindow(hDlg); })) << "Enter pressed OK";
+  EXPECT_EQ((*code).str(), "AB   ");
+  EXPECT_TRUE(isExactly(*when, dateOf("20261225")).log());
+  EXPECT_EQ((*pw).str(), "k3y     ");
+  EXPECT_EQ((*amount).num(), 1234.5);
+}
+
+// The keys that move: Up and Down between the controls, Home, End and a
+// click placing the caret, with the Get's position in step.
+TEST(GetKeys, ArrowsHomeEndAndAClickKeepThePositionsInStep) {
+  Item parent = newParent();
+  Var a(std::string(3, ' ')), b(Item("abcdefgh")), c(std::string(3, ' '));
+  Item first = newGet(parent, 10, a);
+  Item get = newGet(parent, 40, b);
+  Item last = newGet(parent, 70, c);
+  focus(get);
+  press({VK_DOWN});
+  EXPECT_EQ(GetFocus(), hwndOf(last));
+  press({VK_UP});
+  press({VK_UP});
+  EXPECT_EQ(GetFocus(), hwndOf(first));
+  focus(get);
+  struct Step {
+    std::initializer_list<WORD> keys;
+    long pos;  // the Get's position and nPos after the keys
+  };
+  for (const Step& s : {Step{{VK_END}, 9}, Step{{VK_HOME}, 1}, Step{{VK_RIGHT}, 2},
+                        Step{{VK_RIGHT}, 3}, Step{{VK_LEFT}, 2}, Step{{VK_CONTROL, VK_RIGHT}, 9}}) {
+    press(s.keys);
+    DWORD start = 0, end = 0;
+    SendMessageA(hwndOf(get), EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(long(start) + 1, s.pos);
+    EXPECT_EQ(get[T::nPos].nl(), s.pos);
+    if (s.pos <= 8) EXPECT_EQ(get[T::oGet].send("Pos"_m).nl(), s.pos);
+  }
+  // A click between "c" and "d" puts everything at 4.
+  HDC dc = GetDC(hwndOf(get));
+  HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageA(hwndOf(get), WM_GETFONT, 0, 0)));
+  SIZE abc{};
+  GetTextExtentPoint32A(dc, "abc", 3, &abc);
+  SelectObject(dc, old);
+  ReleaseDC(hwndOf(get), dc);
+  DWORD margins = DWORD(SendMessageA(hwndOf(get), EM_GETMARGINS, 0, 0));
+  clickAt(screenPoint(hwndOf(get), LOWORD(margins) + abc.cx + 1, 10));
+  pump();
+  EXPECT_EQ(get[T::nPos].nl(), 4);
+  EXPECT_EQ(get[T::oGet].send("Pos"_m).nl(), 4);
+  typeText("X");
+  EXPECT_EQ(windowText(hwndOf(get)), "abcXefgh");
+}
+
+// A disabled get paints its own text: grey on the window colour with
+// lDisColors, else its disabled colours (-1 meaning the normal one); the
+// focus colour shows while focused when SETGETCOLORFOCUS is on.
+TEST(GetDisplay, DisabledAndFocusColoursArePainted) {
+  Item parent = newParent();
+  Var v(Item("WWWWWWWW")), other(std::string(3, ' '));
+  const COLORREF ink = RGB(0, 0, 200), pane = RGB(250, 250, 250);
+  Item get = newGet(parent, 10, v, Item(),
+                    {.nWidth = 200, .nHeight = 30, .nClrFore = int(ink), .nClrBack = int(pane)});
+  Item next = newGet(parent, 60, other);
+  auto inkFound = [&](COLORREF colour) {
+    InvalidateRect(hwndOf(get), nullptr, TRUE);
+    UpdateWindow(hwndOf(get));
+    cz::test::Pixels px = cz::test::captureClient(hwndOf(get));
+    for (int y = 0; y < px.height; ++y)
+      for (int x = 0; x < px.width; ++x)
+        if (px.at(x, y) == cz::test::rgbOf(colour)) return true;
+    return false;
+  };
+  Item& lDisColors = TGetClass().classData("lDisColors");
+  get.send("Disable"_m);
+  EXPECT_TRUE(inkFound(GetSysColor(COLOR_GRAYTEXT)));
+  EXPECT_FALSE(inkFound(ink));
+  lDisColors = false;
+  get[T::nClrTextDis] = int(RGB(200, 0, 0));
+  EXPECT_TRUE(inkFound(RGB(200, 0, 0)));
+  get[T::nClrTextDis] = -1;
+  EXPECT_TRUE(inkFound(ink)) << "-1: the normal text colour";
+  lDisColors = true;
+  get.send("Enable"_m);
+
+  const COLORREF focusPane = RGB(235, 235, 145);
+  call("SETGETCOLORFOCUS"_f);
+  focus(get);
+  EXPECT_EQ(get[W::nClrPane].nl(), long(focusPane));
+  EXPECT_TRUE(inkFound(focusPane));
+  focus(next);
+  EXPECT_EQ(get[W::nClrPane].nl(), long(pane));
+  EXPECT_FALSE(inkFound(focusPane));
+  TGetClass().classData("lClrFocus") = false;
+}
+
+// Odd variables and pictures: NIL, an array, a malformed picture; the get
+// is made, shows something and leaves the variable as it was.
+TEST(GetBadInput, OddVariablesAndPicturesDoNoHarm) {
+  Item parent = newParent();
+  struct Case {
+    const char* name;
+    Item value;
+    Item picture;
+  };
+  const Case cases[] = {
+      {"NIL", Item(), Item()},
+      {"an array", Item::array({1, 2}), Item()},
+      {"a malformed picture", Item("abc"), Item("@")},
+      {"a picture that is a number", Item("abc"), Item(12)},
+  };
+  Var other(std::string(3, ' '));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Var v(c.value);
+    Item get = newGet(parent, 10, v, c.picture);
+    Item next = newGet(parent, 40, other);
+    ASSERT_TRUE(IsWindow(hwndOf(get)));
+    focus(get);
+    typeText("zz");
+    press({VK_TAB});
+    EXPECT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }));
+    if (!c.value.isString()) EXPECT_EQ(std::string((*v).valType()), c.value.valType());
+    get.send("End"_m);
+    next.send("End"_m);
+  }
 }
