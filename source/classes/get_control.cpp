@@ -37,6 +37,21 @@ Item withoutCommas(const Item& picture) {
   return p;
 }
 
+// What New and ReDefine both start a get with; the disabled colours start
+// as the normal ones.
+void startState(const Item& self, const Item& nClrFore, const Item& nClrBack) {
+  self[T::nPos] = 1;
+  self[W::lFocused] = false;
+  self[T::bPostKey] = block([](const Item&, const Item& buffer) { return buffer; });
+  self[T::hHeap] = 0;
+  self[T::nTxtStyle] = 6;
+  self.send("SetColor"_m, nClrFore, nClrBack);
+  self[T::nClrTextDis] = nClrFore;
+  self[T::nClrPaneDis] = nClrBack;
+  self[T::lAdjustBtn] = false;
+  self[T::lBtnTransparent] = false;
+}
+
 // The font of a password get that was given none.
 Item passwordFont() {
   return TFont::New({.cFaceName = "Arial", .nWidth = 0, .nHeight = -14, .lBold = true});
@@ -409,22 +424,13 @@ Item TGet_New(Frame& f) {
   self[T::bAction] = f[30];
   self[T::cBmpName] = f[31];
   self[T::cCueText] = f[33];
-  self[T::nPos] = 1;
-  self[W::lFocused] = false;
-  self[T::bPostKey] = block([](const Item&, const Item& buffer) { return buffer; });
-  self[T::hHeap] = 0;
-  self[T::nTxtStyle] = 6;
-  self.send("SetColor"_m, nClrFore, nClrBack);
-  self[T::lAdjustBtn] = false;
-  self[T::lBtnTransparent] = false;
+  startState(self, nClrFore, nClrBack);
 
   const Item& get = getOf(self);
   get.send("SetFocus"_m);
   Item buffer = get.send("Buffer"_m);
   self[W::cCaption] = buffer.isString() ? buffer : Item("");
   get.send("KillFocus"_m);
-  self[T::nClrTextDis] = nClrFore;
-  self[T::nClrPaneDis] = nClrBack;
 
   if (oWnd.isObject() && hasHandle(oWnd[W::hWnd])) {
     bool ownFont = lPassword && !oFont.isObject();
@@ -479,16 +485,7 @@ Item TGet_ReDefine(Frame& f) {
   self[C::lDrag] = false;
   self[C::lCaptured] = false;
   self[T::lPassword] = false;
-  self[T::nPos] = 1;
-  self[W::lFocused] = false;
-  self[T::bPostKey] = block([](const Item&, const Item& buffer) { return buffer; });
-  self[T::hHeap] = 0;
-  self[T::nTxtStyle] = 6;
-  self.send("SetColor"_m, nClrFore, nClrBack);
-  self[T::nClrTextDis] = nClrFore;
-  self[T::nClrPaneDis] = nClrBack;
-  self[T::lAdjustBtn] = false;
-  self[T::lBtnTransparent] = false;
+  startState(self, nClrFore, nClrBack);
   if (lSpinner) self.send("Spinner"_m, f[17], f[18], f[19], f[20]);
   oWnd.send("DefControl"_m, self);
   return self;

@@ -718,3 +718,48 @@ TEST(GetBadInput, OddVariablesAndPicturesDoNoHarm) {
     next.send("End"_m);
   }
 }
+
+// A read-only get takes nothing by any path and Cut says so; WM_CLEAR
+// blanks a get; Copy puts the selection on the clipboard; Insert switches
+// typing between inserting and overwriting.
+TEST(GetClipboard, ReadOnlyClearCopyAndInsertMode) {
+  Item parent = newParent();
+  Var fixed(Item("keep")), text(Item("abcdef")), other(std::string(3, ' '));
+  Item readOnly = newGet(parent, 10, fixed, Item(), {.lReadOnly = true});
+  Item get = newGet(parent, 40, text);
+  Item next = newGet(parent, 70, other);
+  putOnClipboard("zz");
+  focus(readOnly);
+  press({VK_CONTROL, 'V'});
+  SendMessageA(hwndOf(readOnly), WM_PASTE, 0, 0);
+  typeText("q");
+  SendMessageA(hwndOf(readOnly), EM_SETSEL, 0, 2);
+  {
+    cz::test::DialogAnswerer answerer(IDOK);
+    readOnly.send("Cut"_m);
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.answers()[0].caption, "Can't cut");
+    EXPECT_NE(answerer.answers()[0].text.find("The get is read only!"), std::string::npos);
+  }
+  SendMessageA(hwndOf(readOnly), WM_CLEAR, 0, 0);
+  EXPECT_EQ(windowText(hwndOf(readOnly)), "keep");
+  EXPECT_EQ((*fixed).str(), "keep");
+
+  focus(get);
+  SendMessageA(hwndOf(get), EM_SETSEL, 1, 3);
+  get.send("Copy"_m);
+  EXPECT_EQ(clipboardText(), "bc");
+  Item insert = call("SET"_f, _SET_INSERT, false);
+  press({VK_HOME});
+  press({VK_INSERT});
+  EXPECT_TRUE(call("SET"_f, _SET_INSERT).log());
+  typeText("X");
+  EXPECT_EQ(windowText(hwndOf(get)), "Xabcde") << "insert mode pushes the rest right";
+  press({VK_INSERT});
+  typeText("Y");
+  EXPECT_EQ(windowText(hwndOf(get)), "XYbcde") << "overwrite mode";
+  call("SET"_f, _SET_INSERT, insert);
+  SendMessageA(hwndOf(get), WM_CLEAR, 0, 0);
+  EXPECT_EQ(windowText(hwndOf(get)), "      ");
+  EXPECT_EQ((*text).str(), "      ");
+}
