@@ -359,6 +359,15 @@ TEST(GetPassword, EveryPathKeepsTheCharactersAndShowsOnlyBullets) {
        },
        "msg"},
       {"Paste()", [](const Item& get) { get.send("Paste"_m, "meth"); }, "meth"},
+      {"arrows over the bullets",
+       [](const Item&) {
+         typeText("abc");
+         press({VK_LEFT});
+         press({VK_LEFT});
+         press({VK_RIGHT});
+         typeText("X");
+       },
+       "abX"},
       {"Ctrl+X",
        [](const Item& get) {
          typeText("abcd");
