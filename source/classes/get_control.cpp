@@ -586,16 +586,18 @@ Item TGet_CreateButton(Frame& f) {
     Item action = block(with(self), [](Item& get) { get[T::bAction].eval(get); });
     Item col = width - btnWidth - (self[T::lSpinner].log() ? Item(20) : Item(4));
     if (self[T::lBtnTransparent].log()) {
-      // TBtnBmp:New(nRow, nCol, nWidth, nHeight, cResName1, ..., cBmpFile1,
-      // ..., bAction, oWnd); then transparent.
-      button = callByName("TBTNBMP", {})
-                   .send("New"_m, 0, col, btnWidth, btnHeight, isFile ? none : cBmpName, none, none,
-                         none, isFile ? cBmpName : none, none, none, none, action, self);
-      button[C::lTransparent] = true;
+      // TBtnBmp:New(nTop, nLeft, nWidth, nHeight, cResName1, cResName2,
+      // cBmpFile1, cBmpFile2, bAction, oWnd, ... 24: lTransparent).
+      Item args[24];
+      args[0] = 0, args[1] = col, args[2] = btnWidth, args[3] = btnHeight;
+      args[isFile ? 6 : 4] = cBmpName;
+      args[8] = action, args[9] = self, args[23] = true;
+      button = sendByName(callByName("TBTNBMP", {}), "New", args);
     } else {
+      // TButtonBmp:New(the 17 arguments of TButton:New, cBitmap).
       button = callByName("TBUTTONBMP", {})
                    .send("New"_m, 0, col, none, self, action, btnWidth, btnHeight, none, none, none,
-                         true, none, none, none, none, none, none, none, none, cBmpName);
+                         true, none, none, none, none, none, none, cBmpName);
     }
     call("DELETEOBJECT"_f, hBmp);
   }
@@ -603,8 +605,8 @@ Item TGet_CreateButton(Frame& f) {
   const Item& parent = self[W::oWnd];
   if (isKindOf(parent, "TDIALOG") && parent.send("lResize16"_m).log()) {
     Item side = height - 5;
-    button.send("nHeight"_m, side);
-    button.send("nWidth"_m, side);
+    button.send("_nHeight"_m, side);
+    button.send("_nWidth"_m, side);
     button.send("_nLeft"_m, width * Item(1.167) - height);
   }
   self[T::oBtn] = button;
