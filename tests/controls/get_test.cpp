@@ -522,6 +522,24 @@ TEST(GetScrolling, NumbersStepByTheCaretsDigitAndDatesByTheirPart) {
   get.send("++"_m);
   EXPECT_DOUBLE_EQ((*amount).num(), 5.11) << "bMax refused the step";
 
+  // PgUp steps down and PgDn up in a spinner get (the flag set here: the
+  // scroll bar itself is another class's); bMax 5 keeps 5.
+  Var small(Item(5));
+  Item spin = newGet(parent, 100, small, "999");
+  spin[T::lSpinner] = true;
+  spin[T::bMax] = block([] { return Item(5); });
+  focus(spin);
+  press({VK_PRIOR});
+  EXPECT_EQ((*small).num(), 4);
+  press({VK_NEXT});
+  EXPECT_EQ((*small).num(), 5);
+  press({VK_NEXT});
+  EXPECT_EQ((*small).num(), 5) << "bMax answered 5";
+  EXPECT_EQ(windowText(hwndOf(spin)), "  5");
+  spin[T::lSpinner] = false;
+  press({VK_PRIOR});
+  EXPECT_EQ((*small).num(), 5) << "without a spinner PgUp steps nothing";
+
   DateFormat british("dd/mm/yyyy");
   Var when(dateOf("20270131"));
   Item dateGet = newGet(parent, 70, when);
