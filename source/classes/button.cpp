@@ -3,6 +3,7 @@
 // default-button look that follows the focus, and arrow keys that move
 // between controls.
 #include "corvane/control.h"
+#include "control_source.h"
 #include "corvane/messages.h"
 #include "object_helpers.h"
 
@@ -58,6 +59,10 @@ CZ_CLASS(TButton, TControl) {
     return self;
   });
   c.method("Click", TButton_Click);
+  c.method("cGenPRG", [](const Item& self) {
+    return Item("\r\n" + controlSourceLine(self, "BUTTON", 1) +
+                " ;\r\n      ACTION MsgInfo( \"Not defined yet!\" )\r\n");
+  });
   c.method("GotFocus", [](const Item& self, const Item& hOld) {
     setButtonStyle(self, BS_DEFPUSHBUTTON);
     return sendSuper(TButtonClass(), self, "GotFocus"_m, hOld);
