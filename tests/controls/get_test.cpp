@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "control_support.h"
+#include "control_images.h"
+#include "corvane/button_bmp.h"
 #include "corvane/dialog.h"
 #include "corvane/get_control.h"
 #include "corvane/messages.h"
 #include "corvane/set.h"
 #include "error_capture.h"
 #include "gui_test.h"
+#include "test_files.h"
 
 using namespace ctltest;
 using T = TGetData;
@@ -885,4 +888,23 @@ TEST(GetButton, TheActionButtonActsWithoutValidation) {
   pump(300);
   EXPECT_GE(validated.len(), 1u);
   EXPECT_EQ(GetFocus(), hwndOf(get)) << "Tab out of the refusing get keeps the focus";
+}
+
+// With a bitmap file named, the button is a bitmap button showing it, at the
+// right end less 4 pixels, and the measuring bitmap is not left behind.
+TEST(GetButton, ABitmapFileNamesTheButtonsImage) {
+  cz::test::Scratch dir("get_button_bitmap");
+  std::string file = dir.path("dots.bmp");
+  ctltest::writeBmp(file, 12, 12, 24, [](int, int) { return 0xFF0000u; });
+  Item parent = newParent();
+  Var v(std::string(8, ' '));
+  Item get = newGet(parent, 10, v, Item(),
+                    {.nHeight = 24, .bAction = block([](const Item&) {}), .cBmpName = file});
+  Item button = get[T::oBtn];
+  ASSERT_TRUE(isKindOf(button, TButtonBmpClass()));
+  EXPECT_NE(button[TButtonBmpData::hBitmap].num(), 0);
+  EXPECT_EQ(button[TButtonBmpData::cBitmap].str(), file);
+  EXPECT_EQ(button[W::nLeft].num(), 160 - 20 - 4);
+  EXPECT_TRUE(button[W::lCancel].log());
+  parent.send("End"_m);
 }
