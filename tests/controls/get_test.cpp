@@ -322,9 +322,14 @@ TEST(GetKeys, BackspaceDeleteAndTypingOverASelection) {
   SendMessageA(hwndOf(get), EM_SETSEL, 1, 3);
   typeText("X");
   EXPECT_EQ(windowText(hwndOf(get)), "aX    ") << "overwrite mode: X takes the place after";
+  // Shift+Delete cuts the selection, once.
+  SendMessageA(hwndOf(get), EM_SETSEL, 0, 1);
+  press({VK_SHIFT, VK_DELETE});
+  EXPECT_EQ(windowText(hwndOf(get)), "X     ");
+  EXPECT_EQ(clipboardText(), "a");
   press({VK_TAB});
   ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }, 2000));
-  EXPECT_EQ((*v).str(), "aX    ");
+  EXPECT_EQ((*v).str(), "X     ");
 }
 
 // A password is typed, pasted and cut by every path: the variable holds
