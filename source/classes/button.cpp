@@ -2,19 +2,19 @@
 // action block, a guard against re-entry while the action runs, the
 // default-button look that follows the focus, and arrow keys that move
 // between controls.
-#include "corvane/control.h"
 #include "control_source.h"
 #include "corvane/messages.h"
+#include "control_shared.h"
 #include "object_helpers.h"
 
 using namespace cz;
 using W = TWindowData;
 using C = TControlData;
+using control::designing;
+using control::hasFocus;
 using B = TButtonData;
 
 namespace {
-
-bool hasFocus(const Item& self) { return sameHandle(call("GETFOCUS"_f), self[W::hWnd]); }
 
 void setButtonStyle(const Item& self, int style) { self.send("PostMsg"_m, BM_SETSTYLE, style, 1); }
 
@@ -69,7 +69,7 @@ CZ_CLASS(TButton, TControl) {
   });
   c.method("LButtonUp",
            [](const Item& self, const Item& nRow, const Item& nCol, const Item& nKeyFlags) {
-             if (self[C::lDrag].log())
+             if (designing(self))
                return sendSuper(TButtonClass(), self, "LButtonUp"_m, nRow, nCol, nKeyFlags);
              self[C::lMouseDown] = false;
              if (self[W::OnClick].isBlock()) self[W::OnClick].eval(self);

@@ -5,22 +5,20 @@
 //   control_focus.cpp   the focus and validation protocol and the keys
 //   control_design.cpp  design mode, the mouse and drag and drop
 #include "corvane/brush.h"
-#include "corvane/control.h"
 #include "corvane/messages.h"
+#include "control_shared.h"
 #include "object_helpers.h"
 
 using namespace cz;
 using W = TWindowData;
 using C = TControlData;
+using control::designing;
+using control::hasFocus;
 
 namespace {
 
 // The colour message of 16-bit Windows, still sent by some controls.
 constexpr long kCtlColor16 = 25;
-
-bool designing(const Item& self) { return self[C::lDrag].log(); }
-
-bool hasFocus(const Item& self) { return sameHandle(call("GETFOCUS"_f), self[W::hWnd]); }
 
 // In design mode with the focus the handles follow the control.
 void followWithDots(const Item& self) {
@@ -44,6 +42,18 @@ Item bottomBarWindow(const Item& parent) {
   return parent[W::oBottom].isObject() ? parent[W::oBottom][W::hWnd] : Item();
 }
 Item windowOf(const Item& obj) { return obj.isObject() ? obj[W::hWnd] : Item(); }
+
+// AdjLeft and AdjRight: a bar down one side, between the top and bottom bars.
+Item dockAtSide(const Item& self, bool left) {
+  const Item& parent = self[W::oWnd];
+  Item top = topBarWindow(parent), bottom = bottomBarWindow(parent);
+  if (left)
+    call("WNDADJLEFT"_f, self[W::hWnd], top, bottom);
+  else
+    call("WNDADJRIGHT"_f, self[W::hWnd], top, bottom);
+  followWithDots(self);
+  return Item();
+}
 
 // The parent's dock slots in the order they are tested, with the nAlign
 // value of each.
@@ -345,21 +355,9 @@ Item TControl_nAlign(Frame& f) {
   return Item();
 }
 
-Item TControl_AdjLeft(Frame& f) {
-  const Item& self = f.self();
-  const Item& parent = self[W::oWnd];
-  call("WNDADJLEFT"_f, self[W::hWnd], topBarWindow(parent), bottomBarWindow(parent));
-  followWithDots(self);
-  return Item();
-}
+Item TControl_AdjLeft(Frame& f) { return dockAtSide(f.self(), true); }
 
-Item TControl_AdjRight(Frame& f) {
-  const Item& self = f.self();
-  const Item& parent = self[W::oWnd];
-  call("WNDADJRIGHT"_f, self[W::hWnd], topBarWindow(parent), bottomBarWindow(parent));
-  followWithDots(self);
-  return Item();
-}
+Item TControl_AdjRight(Frame& f) { return dockAtSide(f.self(), false); }
 
 Item TControl_AdjClient(Frame& f) {
   const Item& self = f.self();

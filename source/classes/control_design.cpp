@@ -7,14 +7,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "corvane/control.h"
 #include "corvane/cursor.h"
 #include "corvane/messages.h"
+#include "control_shared.h"
 #include "object_helpers.h"
 
 using namespace cz;
 using W = TWindowData;
 using C = TControlData;
+using control::designing;
+using control::hasFocus;
 
 namespace {
 
@@ -47,8 +49,6 @@ void storePoint(long row, long col) { nPoint() = call("NMAKELONG"_f, row, col); 
 long pointRow() { return call("NLOWORD"_f, nPoint()).nl(); }
 long pointCol() { return call("NHIWORD"_f, nPoint()).nl(); }
 
-bool designing(const Item& self) { return self[C::lDrag].log(); }
-bool hasFocus(const Item& self) { return sameHandle(call("GETFOCUS"_f), self[W::hWnd]); }
 bool haveDots() { return dots().isArray() && dots().len() == 8; }
 
 // The frame at the last snapped point: drawing it twice at the same place
@@ -258,13 +258,18 @@ Item TControl_CheckDots(Frame& f) {
   if (!designing(self)) return Item();
   long top = self.send("nTop"_m).nl(), left = self.send("nLeft"_m).nl();
   long width = self.send("nWidth"_m).nl(), height = self.send("nHeight"_m).nl();
+  // A control smaller than a step keeps one step, so that it stays in sight.
   self.send("Move"_m, snapDown(top, grid.rowStep), snapDown(left, grid.colStep),
-            snapDown(width, grid.colStep), snapDown(height, grid.rowStep));
-  if (haveDots() && hasHandle(dots()[1][W::hWnd])) return Item();
+            std::max(snapDown(width, grid.colStep), grid.colStep),
+            std::max(snapDown(height, grid.rowStep), grid.rowStep));
   const Item& parent = self[W::oWnd];
+  if (!parent.isObject() || (haveDots() && hasHandle(dots()[1][W::hWnd]))) return Item();
   Item nwse = TCursor::New({.cPredef = "SIZENWSE"}), nesw = TCursor::New({.cPredef = "SIZENESW"});
   Item ns = TCursor::New({.cPredef = "SIZENS"}), we = TCursor::New({.cPredef = "SIZEWE"});
   const Item cursors[8] = {nwse, ns, nesw, we, nwse, ns, nesw, we};
+  // The handles are windows of the library's own: the default parent stays
+  // the window it was.
+  Item defaultParent = call("GETWNDDEFAULT"_f);
   Item handles = Item::array();
   for (int n = 1; n <= 8; ++n) {
     Item dot = TWindow::New({.nTop = 0,
@@ -281,6 +286,7 @@ Item TControl_CheckDots(Frame& f) {
     handles.push(dot);
   }
   dots() = handles;
+  call("SETWNDDEFAULT"_f, defaultParent);
   return Item();
 }
 
@@ -288,9 +294,9 @@ Item TControl_CheckDots(Frame& f) {
 // when another window holds them.
 Item TControl_ShowDots(Frame& f) {
   const Item& self = f.self();
-  if (!haveDots()) return Item();
-  const Item& handles = dots();
   const Item& parent = self[W::oWnd];
+  if (!haveDots() || !parent.isObject()) return Item();
+  const Item& handles = dots();
   if (!handles[1][W::oWnd].sameAs(parent)) {
     for (std::size_t n = 1; n <= 8; ++n) {
       const Item& dot = handles[n];

@@ -4,13 +4,14 @@
 // Alt+letter conventions, with CALLCLICK.
 #include <cctype>
 
-#include "corvane/control.h"
 #include "corvane/messages.h"
+#include "control_shared.h"
 #include "object_helpers.h"
 
 using namespace cz;
 using W = TWindowData;
 using C = TControlData;
+using control::designing;
 
 namespace {
 
@@ -76,7 +77,7 @@ Item TControl_GotFocus(Frame& f) {
     parent[W::hCtlFocus] = self[W::hWnd];
   }
   self.send("SetMsg"_m, self[W::cMsg]);
-  if (self[C::lDrag].log()) self.send("ShowDots"_m);
+  if (designing(self)) self.send("ShowDots"_m);
   return evalIfSet(self[W::bGotFocus], self, f[1]);
 }
 
@@ -153,7 +154,7 @@ Item TControl_ForWhen(Frame& f) {
   self[C::lCaptured] = false;
   Item lastKey = parent.isObject() ? parent[W::nLastKey] : Item(0);
   long key = lastKey.isNumeric() ? lastKey.nl() : 0;
-  if (isSet(self[C::oJump])) {
+  if (self[C::oJump].isObject()) {
     call("SETFOCUS"_f, self[C::oJump][W::hWnd]);
     self[C::oJump] = Item();
   } else if (parent.isObject() && (key == VK_UP || (key == VK_TAB && shiftDown()))) {
@@ -191,6 +192,8 @@ Item TControl_End(Frame& f) {
   if (ended.log() && parent.isObject()) {
     if (parent[W::aControls].isArray()) eraseSame(parent[W::aControls], self);
     if (parent[W::oCtlFocus].sameAs(self)) parent[W::oCtlFocus] = Item();
+    // Nor does the parent give the focus back to it when it is activated.
+    if (sameHandle(parent[W::hCtlFocus], self[W::hWnd])) parent[W::hCtlFocus] = 0;
   }
   return ended;
 }
@@ -238,7 +241,7 @@ Item TControl_KeyDown(Frame& f) {
     if (parent.isObject()) parent.send("KeyDown"_m, nKey, nFlags);
     return 0;
   }
-  if (!self[C::lDrag].log()) return sendAncestor(TWindowClass(), self, "KeyDown"_m, nKey, nFlags);
+  if (!designing(self)) return sendAncestor(TWindowClass(), self, "KeyDown"_m, nKey, nFlags);
   if (nKey.nl() == VK_DELETE && call("MSGYESNO"_f, "Delete this control ?").log()) {
     self.send("End"_m);
     if (parent.isObject() && parent[W::aControls].isArray() && parent[W::aControls].len() == 0)

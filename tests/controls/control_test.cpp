@@ -5,6 +5,7 @@
 
 #include "control_support.h"
 #include "corvane/brush.h"
+#include "corvane/mdi.h"
 #include "corvane/messages.h"
 #include "error_capture.h"
 #include "gui_test.h"
@@ -165,6 +166,70 @@ TEST(ControlColours, AnEditPaintsWithTheControlsColours) {
   plain[W::oBrush].send("End"_m);
 }
 
+// A transparent control paints its text on the parent's background; the
+// background erase fills with the control's brush unless it is transparent
+// or bEraseBkGnd answers for it.
+TEST(ControlColours, TransparencyAndTheBackgroundErase) {
+  Item parent = newParent();
+  Item field = newField(parent, 10, 10, 120, 24);
+  field.send("SetColor"_m, 0, int(RGB(0, 0, 255)));
+  cz::test::DibCanvas canvas(120, 24, RGB(9, 9, 9));
+  Item hDC = std::int64_t(reinterpret_cast<std::uintptr_t>(canvas.dc()));
+
+  field[C::lTransparent] = true;
+  field.send("Colors"_m, hDC);
+  EXPECT_EQ(GetBkMode(canvas.dc()), TRANSPARENT);
+  EXPECT_TRUE(field.send("EraseBkGnd"_m, hDC).isNil());
+  EXPECT_EQ(canvas.at(60, 12), 0x090909u) << "a transparent control erases nothing";
+
+  field[C::lTransparent] = false;
+  SetBkMode(canvas.dc(), OPAQUE);
+  field.send("Colors"_m, hDC);
+  EXPECT_EQ(GetBkMode(canvas.dc()), OPAQUE);
+  EXPECT_EQ(GetBkColor(canvas.dc()), RGB(0, 0, 255));
+  EXPECT_EQ(field.send("EraseBkGnd"_m, hDC).ni(), 1);
+  EXPECT_EQ(canvas.at(60, 12), 0x0000FFu);
+
+  Item seen = Item::array();
+  field[W::bEraseBkGnd] = block(with(seen), [](Item& seen, const Item& dc) {
+    seen.push(dc);
+    return 7;
+  });
+  EXPECT_EQ(field.send("EraseBkGnd"_m, hDC).ni(), 7);
+  ASSERT_EQ(seen.len(), 1u);
+  EXPECT_EQ(seen[1].nl(), hDC.nl());
+}
+
+// The position reads the live window once there is one, the stored value
+// before; writing moves the window and stores the value.
+TEST(ControlGeometry, PositionIsLiveOnceBoundAndStoredBefore) {
+  Item parent = newParent();
+  Item unbound = TControlClass().instance();
+  unbound[W::nTop] = 33, unbound[W::nLeft] = 44, unbound[W::hWnd] = 0;
+  EXPECT_EQ(unbound.send("nTop"_m).ni(), 33);
+  EXPECT_EQ(unbound.send("nLeft"_m).ni(), 44);
+  unbound.send("_nTop"_m, 5);
+  EXPECT_EQ(unbound[W::nTop].ni(), 5);
+
+  Item field = newField(parent, 10, 20, 100, 20);
+  MoveWindow(hwndOf(field), 70, 60, 100, 20, TRUE);
+  EXPECT_EQ(field.send("nTop"_m).ni(), 60);
+  EXPECT_EQ(field.send("nLeft"_m).ni(), 70);
+  EXPECT_EQ(field[W::nTop].ni(), 10) << "reading keeps the stored value";
+  field.send("_nTop"_m, 25);
+  field.send("_nLeft"_m, 35);
+  RECT r = rectInParent(hwndOf(field));
+  EXPECT_EQ(r.top, 25);
+  EXPECT_EQ(r.left, 35);
+  EXPECT_EQ(field[W::nTop].ni(), 25);
+  EXPECT_EQ(field[W::nLeft].ni(), 35);
+  field.send("_nWidth"_m, 150);
+  field.send("_nHeight"_m, 30);
+  r = rectInParent(hwndOf(field));
+  EXPECT_EQ(r.right - r.left, 150);
+  EXPECT_EQ(r.bottom - r.top, 30);
+}
+
 // End removes exactly this control, and only when it really ends.
 TEST(ControlEnd, RemovesOnlyThisControlAndOnlyWhenValidAllows) {
   Item parent = newParent();
@@ -183,6 +248,7 @@ TEST(ControlEnd, RemovesOnlyThisControlAndOnlyWhenValidAllows) {
 
   second[W::bValid] = block([] { return false; });
   parent[W::oCtlFocus] = second;
+  parent[W::hCtlFocus] = second[W::hWnd];
   EXPECT_FALSE(second.send("End"_m).log());
   settle();
   EXPECT_TRUE(IsWindow(hwndOf(second)));
@@ -196,6 +262,7 @@ TEST(ControlEnd, RemovesOnlyThisControlAndOnlyWhenValidAllows) {
   ASSERT_EQ(controls.len(), 2u);
   EXPECT_TRUE(controls[1].sameAs(first));
   EXPECT_TRUE(parent[W::oCtlFocus].isNil());
+  EXPECT_EQ(parent[W::hCtlFocus].ni(), 0) << "the parent no longer gives it the focus back";
 }
 
 // nAlign: the dock slot changes, and the parent lays the control out.
@@ -306,6 +373,73 @@ TEST(ControlKeys, EscGoesToTheParentAndEnterPressesTheDefaultButton) {
   typeChord({VK_RETURN});
   EXPECT_TRUE(pumpUntil([&] { return (*clicks).ni() == 1; }));
   SetWindowLongPtrA(hwndOf(parent), GWLP_WNDPROC, LONG_PTR(DefIdAnswer::previous));
+}
+
+// Alt+letter in an MDI child focuses and clicks the control whose text has
+// that mnemonic.
+TEST(ControlKeys, AltAndAMnemonicInAnMdiChildClicksThatControl) {
+  Item frame = TMdiFrame::New(
+      {.nTop = 20, .nLeft = 20, .nBottom = 419, .nRight = 619, .cTitle = "frame", .lPixel = true});
+  ShowWindow(hwndOf(frame), SW_SHOW);
+  SetForegroundWindow(hwndOf(frame));
+  pumpUntil([&] { return GetForegroundWindow() == hwndOf(frame); }, 2000);
+  Item child = TMdiChild::New({.nTop = 10,
+                               .nLeft = 10,
+                               .nBottom = 249,
+                               .nRight = 349,
+                               .cTitle = "child",
+                               .oWnd = frame,
+                               .lPixel = true});
+  settle();
+  Item field = newField(child, 10, 10);
+  Var runs(0);
+  Item go = TButton::New({.nRow = 50,
+                          .nCol = 10,
+                          .cCaption = "&Go",
+                          .oWnd = child,
+                          .bAction = block(with(runs), [](Item& n) { n = n + Item(1); }),
+                          .lPixel = true});
+  SetFocus(hwndOf(field));
+  settle();
+  ASSERT_EQ(GetFocus(), hwndOf(field));
+  typeChord({VK_MENU, 'X'});
+  EXPECT_EQ((*runs).ni(), 0);
+  EXPECT_EQ(GetFocus(), hwndOf(field));
+  typeChord({VK_MENU, 'G'});
+  EXPECT_TRUE(pumpUntil([&] { return (*runs).ni() == 1; }));
+  EXPECT_EQ(GetFocus(), hwndOf(go));
+}
+
+// WM_GETDLGCODE: the navigation keys are noted in the parent unless it is
+// validating; the answer is nDlgCode, NIL leaving it to the window class.
+TEST(ControlKeys, TheDialogCodeNotesNavigationKeysAndAnswersNDlgCode) {
+  Item parent = newParent();
+  Item field = newField(parent, 10, 10);
+  HWND h = hwndOf(field);
+  LRESULT classAnswer =
+      CallWindowProcA(WNDPROC(std::uintptr_t(field[W::nOldProc].nl())), h, WM_GETDLGCODE, 0, 0);
+  struct Case {
+    WPARAM key;
+    bool validating;
+    long lastKey;
+  };
+  const Case cases[] = {{VK_RETURN, false, VK_RETURN},
+                        {VK_TAB, false, VK_TAB},
+                        {VK_DOWN, false, VK_DOWN},
+                        {VK_UP, false, VK_UP},
+                        {'A', false, 0},
+                        {VK_LEFT, false, 0},
+                        {VK_TAB, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    parent[W::nLastKey] = 0;
+    parent[W::lValidating] = c.validating;
+    EXPECT_EQ(SendMessageA(h, WM_GETDLGCODE, c.key, 0), classAnswer);
+    EXPECT_EQ(parent[W::nLastKey].nl(), c.lastKey);
+  }
+  parent[W::lValidating] = false;
+  field[C::nDlgCode] = DLGC_WANTALLKEYS;
+  EXPECT_EQ(SendMessageA(h, WM_GETDLGCODE, VK_TAB, 0), DLGC_WANTALLKEYS);
 }
 
 }  // namespace
