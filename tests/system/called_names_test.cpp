@@ -24,8 +24,6 @@ const std::set<std::string> kAwaitedNatives = {
     "PAGEBEGIN",
     "PAGEEND",
     "PRINTEND",
-    // The 3-D look of controls.
-    "CTL3DLOOK",
     // The application's own entry, which the start-up calls.
     "MAIN",
 };
