@@ -38,7 +38,8 @@ void paintPanel(const Item& hDC, int top, int left) {
   const Graphics& g = graphics();
   int bottom = top + kPanelSize - 1, right = left + kPanelSize - 1;
   call("SETBRUSHORGEX"_f, hDC, left + 1, top + 1);
-  call("FILLRECT"_f, hDC, Item::array({top + 1, left + 1, bottom, right}), g.bricks[TBrushData::hBrush]);
+  call("FILLRECT"_f, hDC, Item::array({top + 1, left + 1, bottom, right}),
+       g.bricks[TBrushData::hBrush]);
   call("SETBRUSHORGEX"_f, hDC, 0, 0);
   call("WNDBOXIN"_f, hDC, top, left, bottom, right);
   int logoAt = (kPanelSize - kLogoSize) / 2;
@@ -81,25 +82,25 @@ void beginGraphics(const Item& wnd) {
   // Painting: the window's own first, then the panel, the upright caption
   // and the link.
   wnd[W::bPainted] = block(with(wnd[W::bPainted]), [](Item& previous, const Item& hDC,
-                                                       const Item& cPS, const Item& self) {
+                                                      const Item& cPS, const Item& self) {
     if (previous.isBlock()) previous.eval(hDC, cPS, self);
     const Graphics& g = graphics();
     paintPanel(hDC, kPanelTop, kPanelLeft);
     self.send("Say"_m, kPanelTop + kPanelSize - 4, kPanelLeft + kPanelSize + 6, "Corvane",
               rgb(255, 200, 0), self[W::nClrPane], g.upright, true, true);
-    self.send("Say"_m, kLinkTop, kLinkLeft, "Read the guide", rgb(150, 200, 255),
-              self[W::nClrPane], g.link, true, true);
+    self.send("Say"_m, kLinkTop, kLinkLeft, "Read the guide", rgb(150, 200, 255), self[W::nClrPane],
+              g.link, true, true);
     return 0;
   });
   // F2 saves the panel; every other key goes to the window's own block.
-  wnd[W::bKeyDown] = block(with(wnd[W::bKeyDown]), [](Item& previous, const Item& nKey,
-                                                      const Item& nFlags) {
-    if (nKey.nl() == VK_F2) {
-      if (!savePanel()) call("MSGALERT"_f, std::string("Could not write ") + kPanelFile);
-      return Item(0);
-    }
-    return previous.isBlock() ? previous.eval(nKey, nFlags) : Item();
-  });
+  wnd[W::bKeyDown] =
+      block(with(wnd[W::bKeyDown]), [](Item& previous, const Item& nKey, const Item& nFlags) {
+        if (nKey.nl() == VK_F2) {
+          if (!savePanel()) call("MSGALERT"_f, std::string("Could not write ") + kPanelFile);
+          return Item(0);
+        }
+        return previous.isBlock() ? previous.eval(nKey, nFlags) : Item();
+      });
   // The hand over the link; the window has set the arrow before.
   wnd[W::bMMoved] = block(with(wnd[W::bMMoved]), [](Item& previous, const Item& nRow,
                                                     const Item& nCol, const Item& nFlags) {

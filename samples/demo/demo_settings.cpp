@@ -17,7 +17,8 @@ Item iniFile() {
   char path[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string exe(path, n);
-  Item ini = TIni::New({.cIniFile = exe.substr(0, exe.find_last_of("\\/") + 1) + "corvane_demo.ini"});
+  Item ini =
+      TIni::New({.cIniFile = exe.substr(0, exe.find_last_of("\\/") + 1) + "corvane_demo.ini"});
   ini[TIniData::lAutoSet] = false;
   return ini;
 }

@@ -3,56 +3,18 @@
 // bits included.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 #include "control_support.h"
 #include "corvane/scroll_bar.h"
 #include "gui_test.h"
+#include "scroll_input.h"
 
 using namespace ctltest;
 using cz::test::pumpUntil;
 using S = TScrollBarData;
 
 namespace {
-
-// A press at `from`, then the moves through `path` one by one and the
-// release at the last point.  The scroll bar tracks the mouse in a loop of
-// its own from the press on, so the rest comes from another thread; a click
-// is released at once, before the bar's repeat starts.
-void pressAndDrag(POINT from, std::initializer_list<POINT> path = {}) {
-  auto send = [](DWORD flags, POINT at) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-    in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    SendInput(1, &in, sizeof in);
-  };
-  send(MOUSEEVENTF_MOVE, from);
-  send(MOUSEEVENTF_LEFTDOWN, from);
-  if (path.size() == 0) {
-    send(MOUSEEVENTF_LEFTUP, from);
-    settle();
-    return;
-  }
-  std::vector<POINT> moves(path);
-  std::atomic<bool> done{false};
-  std::thread rest([&] {
-    POINT last = from;
-    for (POINT p : moves) {
-      Sleep(150);
-      send(MOUSEEVENTF_MOVE, last = p);
-    }
-    Sleep(150);
-    send(MOUSEEVENTF_LEFTUP, last);
-    done = true;
-  });
-  pumpUntil([&] { return done.load(); });
-  rest.join();
-  settle();
-}
 
 SCROLLBARINFO barInfo(HWND hwnd) {
   SCROLLBARINFO sbi{};
