@@ -1,5 +1,6 @@
-// The demo's dialogs: "About" from the demo's resources, modal, and a
-// modeless tool dialog built in memory whose buttons recolour the window.
+// The demo's dialogs: "About" and "Options" from the demo's resources,
+// modal, and a modeless tool dialog built in memory whose buttons recolour
+// the window.
 #pragma once
 
 #include "corvane/runtime.h"
@@ -8,5 +9,6 @@ namespace demo {
 
 void showAbout(const cz::Item& wnd);
 void showTools(const cz::Item& wnd);
+void showOptions(const cz::Item& wnd);
 
 }  // namespace demo

@@ -49,6 +49,8 @@ Item addBackgroundItem(const Item& wnd, const char* prompt, bool forBlue) {
 void addDialogItems(const Item& wnd) {
   call("MENUADDITEM"_f, "&Tool dialog...", "A modeless dialog that recolours the window", Item(),
        Item(), block(with(wnd), [](Item& wnd, const Item&) { demo::showTools(wnd); }));
+  call("MENUADDITEM"_f, "&Options...", "Text size and level, from the demo's resources", Item(),
+       Item(), block(with(wnd), [](Item& wnd, const Item&) { demo::showOptions(wnd); }));
   call("MENUADDITEM"_f, "&About this demo...", "The about dialog, from the demo's resources",
        Item(), Item(), block(with(wnd), [](Item& wnd, const Item&) { demo::showAbout(wnd); }));
 }

@@ -4,6 +4,7 @@
 // the option changes.  Each button knows its menu and its option number.
 #include "corvane/radio.h"
 
+#include "control_shared.h"
 #include "corvane/messages.h"
 #include "object_helpers.h"
 
@@ -103,7 +104,7 @@ CZ_CLASS(TRadio, TControl) {
   c.method("MouseMove",
            [](const Item& self, const Item& nRow, const Item& nCol, const Item& nKeyFlags) {
              Item result = sendSuper(TRadioClass(), self, "MouseMove"_m, nRow, nCol, nKeyFlags);
-             return self[C::lDrag].log() ? result : Item();
+             return control::designing(self) ? result : Item();
            });
   c.method("SetCheck", [](const Item& self, const Item& lOn) {
     self[R::lChecked] = lOn.log();

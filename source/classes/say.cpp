@@ -77,9 +77,9 @@ CZ_CLASS(TSay, TControl) {
     if (isSet(self[S::bGet])) self.send("SetText"_m, self[S::bGet].eval());
   });
   c.method("SetText", TSay_SetText);
+  // VarPut(xValue): shown at the next Refresh, through the picture once.
   c.method("VarPut", [](const Item& self, const Item& xValue) {
-    Item text = formatted(self, xValue);
-    self[S::bGet] = block(with(text), [](Item& t) { return t; });
+    self[S::bGet] = block(with(xValue), [](Item& v) { return v; });
   });
 }
 

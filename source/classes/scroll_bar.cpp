@@ -6,6 +6,7 @@
 // messages, which HandleEvent maps to the same moves.
 #include "corvane/scroll_bar.h"
 
+#include "control_shared.h"
 #include "corvane/messages.h"
 #include "object_helpers.h"
 
@@ -152,7 +153,7 @@ CZ_CLASS(TScrollBar, TControl) {
   c.method("MouseMove",
            [](const Item& self, const Item& nRow, const Item& nCol, const Item& nKeyFlags) {
              Item result = sendSuper(TScrollBarClass(), self, "MouseMove"_m, nRow, nCol, nKeyFlags);
-             return self[C::lDrag].log() ? result : Item();
+             return control::designing(self) ? result : Item();
            });
   c.method("ThumbTrack", [](const Item& self, const Item& nPos) {
     return evalIfSet(self[S::bTrack], wholeThumb(self, nPos));

@@ -36,4 +36,16 @@ inline Pixels settledClient(HWND hWnd) {
   return captureClient(hWnd);
 }
 
+// The visible dialog of that caption, waited for; null when none shows.
+inline HWND shownDialog(const char* caption) {
+  HWND found = nullptr;
+  pumpUntil(
+      [&] {
+        found = FindWindowA("#32770", caption);
+        return found && IsWindowVisible(found);
+      },
+      3000);
+  return found;
+}
+
 }  // namespace cz::test
