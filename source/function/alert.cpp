@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "corvane/brush.h"
 #include "corvane/control.h"
 #include "corvane/dialog.h"
 #include "corvane/font.h"
+#include "corvane/icon.h"
 #include "corvane/runtime.h"
 
 namespace cz {
@@ -37,8 +39,32 @@ std::vector<std::string> messageLines(const std::string& message) {
   return lines;
 }
 
-// bInit: the dialog laid out around its text and buttons, then centred.
-void layOut(const Item& dlg, const std::string& message, const Item& options, int nDefault) {
+// The icon at 20, 18 without a background: a file or resource named by
+// text, a system icon by number, else the exclamation mark.
+void addIcon(const Item& dlg, const Item& xIcon) {
+  constexpr double kRow = 1.4285714285714286, kCol = 2.25;  // 20 and 18 pixels
+  Item icon;
+  if (xIcon.isString()) {
+    bool file = call("FILE"_f, xIcon).log();
+    icon = TIcon::New({.nRow = kRow,
+                       .nCol = kCol,
+                       .cResName = file ? Item() : xIcon,
+                       .cIcoFile = file ? xIcon : Item(),
+                       .oWnd = dlg});
+  } else {
+    icon = TIcon::New({.nRow = kRow, .nCol = kCol, .oWnd = dlg});
+    icon[TIconData::hIcon] =
+        call("LOADICON"_f, 0, xIcon.isNumeric() ? xIcon : Item(std::int64_t(32515)));
+  }
+  icon.send("SetBrush"_m, TBrush::New({.cStyle = "NULL"}));
+  icon.send("Refresh"_m);
+}
+
+// bInit: the dialog laid out around its icon, text and buttons, then
+// centred.
+void layOut(const Item& dlg, const std::string& message, const Item& options, int nDefault,
+            const Item& xIcon) {
+  addIcon(dlg, xIcon);
   std::vector<std::string> lines = messageLines(message);
   double chrHeight = dlg.send("nGetChrHeight"_m).num();
   double textHeight = double(lines.size()) * chrHeight, textWidth = 0;
@@ -97,9 +123,9 @@ CZ_FUNCTION(ALERT) {
   Item dlg = TDialog::New({.cCaption = title, .oFont = font});
   dlg[W::Cargo] = 0;
   dlg[D::lHelpIcon] = false;
-  Item init = block(with(Item(message), options, Item(nDefault)),
-                    [](Item& message, Item& options, Item& nDefault, const Item& dlg) {
-                      layOut(dlg, message.str(), options, nDefault.ni());
+  Item init = block(with(Item(message), options, Item(nDefault), f[5]),
+                    [](Item& message, Item& options, Item& nDefault, Item& xIcon, const Item& dlg) {
+                      layOut(dlg, message.str(), options, nDefault.ni(), xIcon);
                       return false;  // the focus is set
                     });
   TDialog::Activate(dlg, {.bLClicked = dlg[W::bLClicked],

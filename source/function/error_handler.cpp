@@ -9,6 +9,7 @@
 #include "corvane/control.h"
 #include "corvane/dialog.h"
 #include "corvane/listbox.h"
+#include "corvane/say.h"
 #include "corvane/runtime.h"
 #include "error_report.h"
 
@@ -108,6 +109,22 @@ Item askUser(const Item& err, const std::vector<std::string>& stack, const std::
       dlg.send("End"_m);
     });
   };
+  // The description, ampersands shown; then the stack list under its label.
+  Item description = call("OEMTOANSI"_f, "   Error description: " + errorMessage(err));
+  Item say = TSay::New({.nRow = 0,
+                        .nCol = 20,
+                        .bText = block(with(description), [](Item& text) { return text; }),
+                        .oWnd = dlg,
+                        .lCentered = true,
+                        .nWidth = 400,
+                        .nHeight = 20});
+  say[W::nStyle] = std::int64_t(say[W::nStyle].nl() | SS_NOPREFIX);
+  say[W::nTop] = 3, say[W::nLeft] = 52, say[W::nBottom] = 25, say[W::nRight] = 168;
+  TSay::New({.nRow = 24,
+             .nCol = 6,
+             .bText = block([] { return Item("&Stack List"); }),
+             .oWnd = dlg,
+             .lPixel = true});
   Item calls = Item::array();
   for (const std::string& line : stack) calls.push(line);
   Var selected(1);

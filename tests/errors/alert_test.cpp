@@ -39,6 +39,9 @@ std::function<void(HWND)> note(AlertSeen& seen) {
     seen.focused = textOf(info.hwndFocus);
     GetWindowRect(dialog, &seen.window);
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      char cls[32] = "";
+      GetClassNameA(child, cls, sizeof cls);
+      if (lstrcmpiA(cls, "Button") != 0) continue;
       RECT r{};
       GetWindowRect(child, &r);
       seen.buttons.push_back(r);
@@ -191,6 +194,42 @@ TEST(Alert, OddMessagesAndTitles) {
     EXPECT_EQ(alert({"Short", Item(), title}).ni(), 1);
   }
   EXPECT_EQ(wide.window.right - wide.window.left, textWidth(title) + 80);
+}
+
+}  // namespace
+
+namespace {
+
+// The icon ALERT shows at 20, 18 of its client area, as a 32 x 32 window
+// drawing that icon over the dialog's face: the exclamation mark by default,
+// or the system icon a number names.
+TEST(Alert, ShowsTheIconItIsGiven) {
+  for (Item xIcon : {Item(), Item(std::int64_t(32513))}) {
+    HICON expected = LoadIconA(nullptr, MAKEINTRESOURCEA(xIcon.isNil() ? 32515 : 32513));
+    RECT place{};
+    bool same = false;
+    auto answerer = clickingAnswerer("&OK", [&](HWND dialog) {
+      Sleep(200);
+      HWND icon = FindWindowExA(dialog, nullptr, "TICON", nullptr);
+      if (!icon) return;
+      GetWindowRect(icon, &place);
+      MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+      cz::test::Pixels shown = cz::test::captureClient(icon);
+      cz::test::DibCanvas drawn(32, 32, RGB(0, 0, 0));
+      RECT all{0, 0, 32, 32};
+      drawn.fill(all,
+                 RGB(shown.at(0, 0) >> 16, (shown.at(0, 0) >> 8) & 0xFF, shown.at(0, 0) & 0xFF));
+      DrawIcon(drawn.dc(), 0, 0, expected);
+      same = shown.width >= 32 && shown.height >= 32;
+      for (int y = 0; same && y < 32; ++y)
+        for (int x = 0; same && x < 32; ++x) same = shown.at(x, y) == drawn.at(x, y);
+    });
+    alert({"With an icon", Item(), Item(), Item(), xIcon});
+    EXPECT_EQ(place.left, 18);
+    EXPECT_EQ(place.top, 20);
+    EXPECT_GE(place.right - place.left, 32);
+    EXPECT_TRUE(same) << "the icon's pixels over the face";
+  }
 }
 
 }  // namespace

@@ -460,4 +460,33 @@ TEST(ErrorReport, TheDialogListsTheCallsOfTheReport) {
   EXPECT_EQ(listed, reported);
   EXPECT_NE(listed[0].find("TEST_REPORTC"), std::string::npos);
   EXPECT_EQ(selected, 0);
+  // Above it the report's description line and the list's label.
+  ASSERT_EQ(answerer->answers().size(), 1u);
+  std::string texts = answerer->answers()[0].text;
+  size_t line = report.find("   Error description: ");
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_NE(texts.find(report.substr(line, report.find("\r\n", line) - line)), std::string::npos)
+      << texts;
+  EXPECT_NE(texts.find("&Stack List"), std::string::npos) << texts;
+}
+
+// The description shows an ampersand as it is.
+TEST(ErrorReport, TheDialogShowsTheDescriptionsAmpersands) {
+  LibraryErrorSystem library;
+  LONG style = 0;
+  auto answerer = cz::test::clickingAnswerer("&Default", [&](HWND dialog) {
+    for (HWND h = FindWindowExA(dialog, nullptr, "Static", nullptr); h;
+         h = FindWindowExA(dialog, h, "Static", nullptr)) {
+      char text[256] = "";
+      GetWindowTextA(h, text, sizeof text);
+      if (std::string(text).find("Fish & Chips") != std::string::npos)
+        style = GetWindowLongA(h, GWL_STYLE);
+    }
+  });
+  ErrorInfo info;
+  info.description = "Fish & Chips";
+  info.canDefault = true;
+  raised = makeError(info);
+  call("TEST_REPORTC"_f);
+  EXPECT_NE(style & SS_NOPREFIX, 0) << "the description's static, with SS_NOPREFIX";
 }
