@@ -18,7 +18,6 @@ namespace {
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
     "FILOADIMG",
-    "TICON",  // the image list's AddIcon
     // Printing: the file menu's "Printer Setup...", the window's own print job.
     "PRINTERSETUP",
     "PRINTBEGIN",
