@@ -12,6 +12,7 @@ packages=(
     xvfb xauth x11-apps imagemagick
     fonts-wine fonts-liberation fonts-liberation2
     pgdbf
+    ghostscript                                    # renders the test printer's PostScript
     python3                                        # reads the INI files the tests write
     fp-utils                                       # chmcmd, for a compiled help file
     liblua5.4-dev                                  # the benchmarks' peer

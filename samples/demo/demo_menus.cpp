@@ -146,8 +146,6 @@ void addMenuMethods(ClassBuilder& c) {
     if (name.isString() && !name.sv().empty()) call("MSGINFO"_f, "Chosen: " + name.str(), "Open");
     return Item();
   });
-  c.method("Print",
-           [](const Item&) { return call("MSGINFO"_f, "The demo has nothing to print", "Print"); });
 }
 
 void addMenus(const Item& wnd) {

@@ -8,8 +8,9 @@
 
 namespace demo {
 
-// The methods that the standard menus send and a TWindow lacks (Open,
-// Print): for the demo window's class list.
+// The method that the standard menus send and a TWindow lacks (Open): for
+// the demo window's class list.  File, Print is TWindow's own: the window's
+// drawing on a page of the default printer.
 void addMenuMethods(cz::ClassBuilder& c);
 
 // Puts the menus on the demo's window, whose ResetCounters, nKeys and nClicks

@@ -18,12 +18,9 @@ namespace {
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
     "FILOADIMG",
-    // Printing: the file menu's "Printer Setup...", the window's own print job.
-    "PRINTERSETUP",
-    "PRINTBEGIN",
-    "PAGEBEGIN",
-    "PAGEEND",
-    "PRINTEND",
+    "TIMAGE",  // the printer's SayImage
+    // Printing: the preview of a recorded job.
+    "RPREVIEW",
     // The application's own entry, which the start-up calls.
     "MAIN",
 };
