@@ -20,7 +20,8 @@ std::string numberedLines(int count) {
   return text;
 }
 
-// How many times needle occurs in the part of ps from one page mark to the next.
+// How many times needle occurs on the page (from its mark to the next);
+// -1 when the job has no such page.
 int countOnPage(const std::string& ps, int page, const std::string& needle) {
   std::string mark = "%%Page: " + std::to_string(page) + " ";
   std::size_t from = ps.find(mark);
@@ -57,7 +58,10 @@ TEST(MultiGetPrint, SixtyLinesMakeOnePageAndSixtyOneTwo) {
     std::string ps = printedJob("Notes");
     ASSERT_NE(ps, "");
     EXPECT_EQ(numberAfter(ps, "%%Pages: "), c.pages);
-    EXPECT_EQ(countOnPage(ps, c.pages + 1, "line"), -1) << "no page after the last";
+    // Each printed line begins with the glyph "l" of "line", the only one.
+    EXPECT_EQ(countOnPage(ps, 1, "/l glyphshow"), 60);
+    EXPECT_EQ(countOnPage(ps, c.pages, "/l glyphshow"), c.lastPageLines);
+    EXPECT_EQ(countOnPage(ps, c.pages + 1, "/l glyphshow"), -1) << "no page after the last";
     wnd.send("End"_m);
   }
 }
