@@ -517,7 +517,7 @@ Item TMultiGet_RButtonDown(Frame& f) {
   long packed = send(self, EM_GETSEL).nl();
   bool selected = (packed & 0xFFFF) != ((packed >> 16) & 0xFFFF);
   bool writable = !readOnly(self);
-  bool clipText = call("ISCLIPBOARDFORMATAVAILABLE"_f, CF_TEXT).log();
+  bool clipText = !TClipBoard::New({.nFormat = "TEXT", .oWnd = self}).send("IsEmpty"_m).log();
   Item menu = call("MENUBEGIN"_f, true);
   menuItem(self, "&Undo", send(self, EM_CANUNDO).nl() != 0, "UnDo");
   call("MENUADDITEM"_f);

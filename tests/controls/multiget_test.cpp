@@ -64,16 +64,6 @@ void typeText(const std::string& text) {
   settle();
 }
 
-void putOnClipboard(const std::string& text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  memcpy(GlobalLock(mem), text.c_str(), text.size() + 1);
-  GlobalUnlock(mem);
-  SetClipboardData(CF_TEXT, mem);
-  CloseClipboard();
-}
-
 void focusOn(const Item& ctl) {
   SetFocus(hwndOf(ctl));
   settle();
@@ -137,39 +127,37 @@ TEST(MultiGet, ReadOnlyRefusesEveryPathOfChange) {
     bool changesWritable = true;
   };
   auto msg = [](UINT m) { return [m](const Item& e) { SendMessageA(hwndOf(e), m, 0, 0); }; };
-  auto keys = [](std::initializer_list<WORD> chord) {
-    std::vector<WORD> k(chord);
-    return [k](const Item&) {
-      std::vector<INPUT> in;
-      for (WORD w : k) {
-        INPUT i{};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = w;
-        in.push_back(i);
-      }
-      for (auto it = k.rbegin(); it != k.rend(); ++it) {
-        INPUT i{};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = *it;
-        i.ki.dwFlags = KEYEVENTF_KEYUP;
-        in.push_back(i);
-      }
-      SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
-      settle();
-    };
-  };
   const std::vector<Case> cases = {
       {"typing", [](const Item&) { typeText("zz"); }},
-      {"Backspace", keys({VK_BACK})},
-      {"Delete", keys({VK_DELETE})},
-      {"Ctrl+V", keys({VK_CONTROL, 'V'})},
-      {"Shift+Insert", keys({VK_SHIFT, VK_INSERT})},
-      {"Ctrl+X", keys({VK_CONTROL, 'X'})},
-      {"Shift+Delete", keys({VK_SHIFT, VK_DELETE})},
-      {"Ctrl+Z", keys({VK_CONTROL, 'Z'})},
+      {"Backspace", [](const Item&) { typeChord({VK_BACK}); }},
+      {"Delete", [](const Item&) { typeChord({VK_DELETE}); }},
+      {"Ctrl+V",
+       [](const Item&) {
+         typeChord({VK_CONTROL, 'V'});
+       }},
+      {"Shift+Insert",
+       [](const Item&) {
+         typeChord({VK_SHIFT, VK_INSERT});
+       }},
+      {"Ctrl+X",
+       [](const Item&) {
+         typeChord({VK_CONTROL, 'X'});
+       }},
+      {"Shift+Delete",
+       [](const Item&) {
+         typeChord({VK_SHIFT, VK_DELETE});
+       }},
+      {"Ctrl+Z",
+       [](const Item&) {
+         typeChord({VK_CONTROL, 'Z'});
+       }},
       // Wine's edit control does not undo on Alt+Backspace (Windows' does):
       // here only its refusal can be seen.
-      {"Alt+Backspace", keys({VK_MENU, VK_BACK}), false},
+      {"Alt+Backspace",
+       [](const Item&) {
+         typeChord({VK_MENU, VK_BACK});
+       },
+       false},
       {"WM_PASTE", msg(WM_PASTE)},
       {"WM_CUT", msg(WM_CUT)},
       {"WM_CLEAR", msg(WM_CLEAR)},
