@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "control_support.h"
+#include "control_images.h"
+#include "corvane/button_bmp.h"
 #include "corvane/dialog.h"
 #include "corvane/get_control.h"
 #include "corvane/messages.h"
 #include "corvane/set.h"
 #include "error_capture.h"
 #include "gui_test.h"
+#include "test_files.h"
 
 using namespace ctltest;
 using T = TGetData;
@@ -309,9 +312,14 @@ TEST(GetKeys, BackspaceDeleteAndTypingOverASelection) {
   SendMessageA(hwndOf(get), EM_SETSEL, 1, 3);
   typeText("X");
   EXPECT_EQ(windowText(hwndOf(get)), "aX    ") << "overwrite mode: X takes the place after";
+  // Shift+Delete cuts the selection, once.
+  SendMessageA(hwndOf(get), EM_SETSEL, 0, 1);
+  press({VK_SHIFT, VK_DELETE});
+  EXPECT_EQ(windowText(hwndOf(get)), "X     ");
+  EXPECT_EQ(clipboardText(), "a");
   press({VK_TAB});
   ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }, 2000));
-  EXPECT_EQ((*v).str(), "aX    ");
+  EXPECT_EQ((*v).str(), "X     ");
 }
 
 // A password is typed, pasted and cut by every path: the variable holds
@@ -391,8 +399,9 @@ TEST(GetPassword, EveryPathKeepsTheCharactersAndShowsOnlyBullets) {
     c.act(get);
     std::string value = c.value;
     EXPECT_EQ(windowText(hwndOf(get)), shown(value.size())) << "WM_GETTEXT shows only bullets";
-    if (std::string(c.name).find("ut") != std::string::npos)
+    if (std::string(c.name).find("ut") != std::string::npos) {
       EXPECT_EQ(clipboardText(), "untouched") << "a cut password never goes to the clipboard";
+    }
     press({VK_TAB});
     ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }, 2000));
     EXPECT_EQ(call("RTRIM"_f, *pw).str(), value);
@@ -644,7 +653,9 @@ TEST(GetKeys, ArrowsHomeEndAndAClickKeepThePositionsInStep) {
     SendMessageA(hwndOf(get), EM_GETSEL, WPARAM(&start), LPARAM(&end));
     EXPECT_EQ(long(start) + 1, s.pos);
     EXPECT_EQ(get[T::nPos].nl(), s.pos);
-    if (s.pos <= 8) EXPECT_EQ(get[T::oGet].send("Pos"_m).nl(), s.pos);
+    if (s.pos <= 8) {
+      EXPECT_EQ(get[T::oGet].send("Pos"_m).nl(), s.pos);
+    }
   }
   // A click between "c" and "d" puts everything at 4.
   HDC dc = GetDC(hwndOf(get));
@@ -730,7 +741,9 @@ TEST(GetBadInput, OddVariablesAndPicturesDoNoHarm) {
     typeText("zz");
     press({VK_TAB});
     EXPECT_TRUE(waitFor([&] { return GetFocus() == hwndOf(next); }));
-    if (!c.value.isString()) EXPECT_EQ(std::string((*v).valType()), c.value.valType());
+    if (!c.value.isString()) {
+      EXPECT_EQ(std::string((*v).valType()), c.value.valType());
+    }
     get.send("End"_m);
     next.send("End"_m);
   }
@@ -779,4 +792,114 @@ TEST(GetClipboard, ReadOnlyClearCopyAndInsertMode) {
   SendMessageA(hwndOf(get), WM_CLEAR, 0, 0);
   EXPECT_EQ(windowText(hwndOf(get)), "      ");
   EXPECT_EQ((*text).str(), "      ");
+}
+
+// The spinner: the get's own vertical scroll bar steps the value, clicked
+// for real; its geometry takes 20 pixels more and at least 15 high.
+// A click as one input, down and up together: the scroll bar's own
+// tracking loop, which runs while the button is down, sees both.
+void clickOnce(POINT at) {
+  INPUT in[3] = {};
+  for (INPUT& i : in) i.type = INPUT_MOUSE;
+  in[0].mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  in[0].mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(3, in, sizeof(INPUT));
+  pump();
+}
+
+TEST(GetSpinner, TheScrollBarArrowsStepTheValue) {
+  Item parent = newParent();
+  Var n(Item(5)), other(std::string(3, ' '));
+  Item get = TGet::New({.nRow = 10,
+                        .nCol = 10,
+                        .bSetGet = setGet(n),
+                        .oWnd = parent,
+                        .nHeight = 12,
+                        .cPicture = "999",
+                        .lPixel = true,
+                        .lSpinner = true,
+                        .bMax = block([] { return Item(6); })});
+  Item next = newGet(parent, 60, other);
+  EXPECT_DOUBLE_EQ((get[W::nRight] - get[W::nLeft]).num(), (1 + 3) * 3.5 + 20);
+  EXPECT_EQ((get[W::nBottom] - get[W::nTop]).num(), 14) << "at least 15 high";
+  ASSERT_TRUE(get[W::oVScroll].isObject());
+  focus(next);
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetScrollBarInfo(hwndOf(get), OBJID_VSCROLL, &info));
+  const RECT& bar = info.rcScrollBar;
+  POINT up{(bar.left + bar.right) / 2, bar.top + 2};
+  POINT down{(bar.left + bar.right) / 2, bar.bottom - 3};
+  clickOnce(up);
+  EXPECT_EQ((*n).num(), 6);
+  EXPECT_EQ(GetFocus(), hwndOf(get)) << "the arrow gives the get the focus";
+  clickOnce(up);
+  EXPECT_EQ((*n).num(), 6) << "bMax answered 6";
+  clickOnce(down);
+  clickOnce(down);
+  EXPECT_EQ((*n).num(), 4);
+  EXPECT_EQ(windowText(hwndOf(get)), "  4");
+}
+
+// The "..." button: made with an action, it shows "..." without a bitmap,
+// acts with the get and gives it the focus back, and starts no validation
+// of a get that refuses.
+TEST(GetButton, TheActionButtonActsWithoutValidation) {
+  Item parent = newParent();
+  Var v(std::string(8, ' ')), other(std::string(3, ' '));
+  Item acted = Item::array(), validated = Item::array();
+  Item get = newGet(parent, 10, v, Item(),
+                    {.nHeight = 24,
+                     .bValid = block(with(validated),
+                                     [](Item& log, const Item& g) {
+                                       log.push(g);
+                                       return false;
+                                     }),
+                     .bAction = block(with(acted), [](Item& log, const Item& g) { log.push(g); })});
+  Item next = newGet(parent, 50, other);
+  Item button = get[T::oBtn];
+  ASSERT_TRUE(button.isObject());
+  EXPECT_TRUE(button[W::lCancel].log());
+  HWND hButton = hwndOf(button);
+  EXPECT_EQ(GetParent(hButton), hwndOf(get));
+  EXPECT_EQ(windowText(hButton), "...");
+  RECT r = rectInParent(hButton);
+  EXPECT_EQ((button[W::nBottom] - button[W::nTop]).num(), 20) << "the get's height - 4";
+  EXPECT_EQ((button[W::nRight] - button[W::nLeft]).num(), 20);
+  EXPECT_EQ(r.left, 160 - 24) << "at the get's right end";
+
+  focus(get);
+  typeText("ab");
+  clickAt(centreOf(hButton));
+  pump(300);
+  ASSERT_EQ(acted.len(), 1u);
+  EXPECT_TRUE(acted[1].sameAs(get));
+  EXPECT_EQ(validated.len(), 0u) << "the button started no validation";
+  EXPECT_EQ(GetFocus(), hwndOf(get));
+  press({VK_TAB});
+  pump(300);
+  EXPECT_GE(validated.len(), 1u);
+  EXPECT_EQ(GetFocus(), hwndOf(get)) << "Tab out of the refusing get keeps the focus";
+}
+
+// With a bitmap file named, the button is a bitmap button showing it, at the
+// right end less 4 pixels, and the measuring bitmap is not left behind.
+TEST(GetButton, ABitmapFileNamesTheButtonsImage) {
+  cz::test::Scratch dir("get_button_bitmap");
+  std::string file = dir.path("dots.bmp");
+  ctltest::writeBmp(file, 12, 12, 24, [](int, int) { return 0xFF0000u; });
+  Item parent = newParent();
+  Var v(std::string(8, ' '));
+  Item get = newGet(parent, 10, v, Item(),
+                    {.nHeight = 24, .bAction = block([](const Item&) {}), .cBmpName = file});
+  Item button = get[T::oBtn];
+  ASSERT_TRUE(isKindOf(button, TButtonBmpClass()));
+  EXPECT_NE(button[TButtonBmpData::hBitmap].num(), 0);
+  EXPECT_EQ(button[TButtonBmpData::cBitmap].str(), file);
+  EXPECT_EQ(button[W::nLeft].num(), 160 - 20 - 4);
+  EXPECT_TRUE(button[W::lCancel].log());
+  parent.send("End"_m);
 }
