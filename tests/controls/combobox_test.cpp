@@ -62,6 +62,7 @@ TEST(ComboBox, NumericZeroShowsTheFirstItemAndStaysZero) {
   Item wnd = newParent();
   Var choice(0);
   Item cbx = newCombo(wnd, choice, Item::array({"red", "green", "blue"}));
+  EXPECT_TRUE(cbx[K::oGet].isNil()) << "a drop-down list edits no text";
   EXPECT_EQ(selected(cbx), 1);
   EXPECT_TRUE(choice->isNumeric());
   EXPECT_EQ(choice->nl(), 0);
@@ -121,6 +122,8 @@ TEST(ComboBox, UnlistedTextInADropDownIsTheEditTextAndTheVariable) {
   Var choice("two");
   Item cbx = newCombo(wnd, choice, Item::array({"one", "two"}), 2);
   ASSERT_TRUE(cbx[K::oGet].isObject()) << "the embedded get";
+  EXPECT_EQ(hwndOf(cbx[K::oGet]), GetWindow(hwndOf(cbx), GW_CHILD)) << "on the combo's own edit";
+  EXPECT_EQ(cbx[W::aControls].len(), 1u) << "kept in the combo's aControls";
   cbx.send("Set"_m, "elsewhere");
   EXPECT_EQ(textOf(hwndOf(cbx)), "elsewhere");
   EXPECT_EQ(choice->str(), "elsewhere");
