@@ -1,5 +1,6 @@
 #include "control_support.h"
 
+#include <cstring>
 #include <vector>
 
 #include "gui_test.h"
@@ -48,6 +49,16 @@ Item newParent(int top, int left, int bottom, int right) {
 
 Item newField(const Item& parent, int top, int left, int width, int height, Item bValid) {
   return TCzFieldClass().instance().send("New"_m, top, left, width, height, parent, bValid);
+}
+
+void putOnClipboard(const std::string& text) {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  memcpy(GlobalLock(mem), text.c_str(), text.size() + 1);
+  GlobalUnlock(mem);
+  SetClipboardData(CF_TEXT, mem);
+  CloseClipboard();
 }
 
 void typeChord(std::initializer_list<WORD> keys) {

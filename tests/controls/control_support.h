@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "corvane/control.h"
 #include "corvane/runtime.h"
@@ -40,6 +41,9 @@ POINT centreOf(HWND hwnd);
 POINT screenPoint(HWND hwnd, int x, int y);
 // A window's rectangle in its parent's client coordinates.
 RECT rectInParent(HWND hwnd);
+
+// The clipboard holding text alone, as another program would leave it.
+void putOnClipboard(const std::string& text);
 
 // Dispatches messages for a while, so that posted validations and repaints
 // have run.

@@ -106,16 +106,6 @@ void focus(const Item& ctl) {
   pump(100);
 }
 
-void putOnClipboard(const std::string& text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  memcpy(GlobalLock(mem), text.c_str(), text.size() + 1);
-  GlobalUnlock(mem);
-  SetClipboardData(CF_TEXT, mem);
-  CloseClipboard();
-}
-
 std::string clipboardText() {
   std::string text;
   if (!OpenClipboard(nullptr)) return text;
