@@ -1,6 +1,8 @@
-// What the classes over a list of texts share (the combo box, and the list
-// box's own copies can move here): finding, inserting and the colours.
+// What the classes over a list of texts share (the list and combo boxes):
+// finding, inserting and the colours.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "control_shared.h"
+#include "item_list_shared.h"
 #include "corvane/messages.h"
 #include "object_helpers.h"
 
@@ -16,6 +17,9 @@ using W = TWindowData;
 using C = TControlData;
 using L = TListBoxData;
 using control::designing;
+using itemlist::findItem;
+using itemlist::insertAt;
+using itemlist::setColours;
 
 namespace {
 
@@ -36,16 +40,6 @@ long itemOrSelected(const Item& self, const Item& nAt) {
   return isSet(nAt) ? nAt.nl() : selection(self) + 1;
 }
 
-// The first item equal to value, trimmed and upper-cased; 0 when none.
-long findItem(const Item& aItems, const Item& value) {
-  if (!aItems.isArray()) return 0;
-  std::string wanted = upperCase(call("ALLTRIM"_f, value).str());
-  for (std::size_t i = 1, n = aItems.len(); i <= n; ++i)
-    if (aItems[i].isString() && upperCase(call("ALLTRIM"_f, aItems[i]).str()) == wanted)
-      return long(i);
-  return 0;
-}
-
 // Stores the selection through bSetGet: the number or the text.
 void storeSelection(const Item& self, long selected) {
   const Item& bSetGet = self[C::bSetGet];
@@ -56,28 +50,11 @@ void storeSelection(const Item& self, long selected) {
     bSetGet.eval(selected >= 0 ? call("LBXGETITEM"_f, self[W::hWnd], selected + 1) : Item(""));
 }
 
-// The colours of New and ReDefine: without a text colour the system's
-// window colours, whatever background was given.
-void setColours(const Item& self, const Item& nClrFore, const Item& nClrBack) {
-  if (isSet(nClrFore))
-    self.send("SetColor"_m, nClrFore, nClrBack);
-  else
-    self.send("SetColor"_m, call("GETSYSCOLOR"_f, COLOR_WINDOWTEXT),
-              call("GETSYSCOLOR"_f, COLOR_WINDOW));
-}
-
 void deleteBitmaps(const Item& self) {
   const Item& bitmaps = self[L::aBitmaps];
   if (!bitmaps.isArray()) return;
   for (std::size_t i = 1, n = bitmaps.len(); i <= n; ++i)
     if (hasHandle(bitmaps[i])) call("DELETEOBJECT"_f, bitmaps[i]);
-}
-
-// Inserts value as element pos (1-based; one past the end appends).
-void insertAt(const Item& array, std::size_t pos, const Item& value) {
-  array.push(Item());
-  for (std::size_t i = array.len(); i > pos; --i) array[i] = array[i - 1];
-  array[pos] = value;
 }
 
 bool multiple(const Item& self) { return self.send("IsMultipleSel"_m).nl() != 0; }

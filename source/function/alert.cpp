@@ -1,5 +1,7 @@
 // ALERT: a modal message with a row of option buttons, sized to its text,
 // answering the number of the button chosen (0 when closed otherwise).
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,6 +12,7 @@
 #include "corvane/dialog.h"
 #include "corvane/font.h"
 #include "corvane/icon.h"
+#include "corvane/multiget.h"
 #include "corvane/runtime.h"
 
 namespace cz {
@@ -60,6 +63,37 @@ void addIcon(const Item& dlg, const Item& xIcon) {
   icon.send("Refresh"_m);
 }
 
+// The text, read-only and without a caret or a selection, on the dialog's
+// face; scroll bars only where the text does not fit.
+void addTextBox(const Item& dlg, const std::vector<std::string>& lines, double width, double height,
+                bool wide, bool tall) {
+  std::string joined;
+  for (const std::string& line : lines) joined += (joined.empty() ? "" : "\r\n") + line;
+  Item box = TMultiGet::New({.nRow = 25,
+                             .nCol = 70,
+                             .bSetGet = block(with(Item("")),
+                                              [](Item& text, const Item& value) {
+                                                if (!value.isNil()) text = value;
+                                                return text;
+                                              }),
+                             .oWnd = dlg,
+                             .nWidth = std::int64_t(width),
+                             .nHeight = std::int64_t(height),
+                             .oFont = dlg[W::oFont],
+                             .lHScroll = wide,
+                             .nClrBack = call("GETSYSCOLOR"_f, COLOR_BTNFACE),
+                             .lPixel = true,
+                             .bWhen = block([] { return false; }),
+                             .lReadOnly = true,
+                             .lNoBorder = true,
+                             .lNoVScroll = !wide && !tall});
+  // A long text goes in once the control is there and takes any length.
+  box.send("LimitText"_m);
+  box.send("cText"_m, joined);
+  box[W::bMMoved] = block([] { call("DESTROYCARET"_f); });
+  box[W::bGotFocus] = block(with(box), [](Item& self) { self.send("PostMsg"_m, EM_SETSEL, 0, 0); });
+}
+
 // bInit: the dialog laid out around its icon, text and buttons, then
 // centred.
 void layOut(const Item& dlg, const std::string& message, const Item& options, int nDefault,
@@ -73,8 +107,9 @@ void layOut(const Item& dlg, const std::string& message, const Item& options, in
   textWidth += 10;
   double shownWidth = std::min<double>(textWidth, kMaxShownWidth);
   double shownHeight = std::min<double>(textHeight, kMaxShownHeight);
-  if (textWidth > kMaxShownWidth || textHeight > kMaxShownHeight)
-    shownHeight = std::max(shownHeight, 100.0);
+  const bool wide = textWidth > kMaxShownWidth, tall = textHeight > kMaxShownHeight;
+  if (wide || tall) shownHeight = std::max(shownHeight, 100.0);
+  addTextBox(dlg, lines, shownWidth, shownHeight, wide, tall);
 
   const std::size_t count = options.len();
   double width = std::max(shownWidth + 80, dlg.send("GetWidth"_m, dlg[W::cCaption]).num() + 80);

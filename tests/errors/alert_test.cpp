@@ -233,3 +233,36 @@ TEST(Alert, ShowsTheIconItIsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// The message in a read-only edit box, with scroll bars only where it does
+// not fit: none for a short text, vertical for 30 lines, both for a long line.
+TEST(Alert, TheTextBoxScrollsOnlyWhereTheTextDoesNotFit) {
+  std::string thirty;
+  for (int i = 1; i <= 30; ++i) thirty += "line " + std::to_string(i) + "\r\n";
+  const struct {
+    std::string message;
+    bool vertical, horizontal;
+  } cases[] = {
+      {"Short text", false, false}, {thirty, true, false}, {std::string(400, 'W'), true, true}};
+  for (const auto& c : cases) {
+    std::string shown;
+    LONG style = 0;
+    auto answerer = clickingAnswerer("&OK", [&](HWND dialog) {
+      Sleep(200);
+      HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
+      if (!edit) return;
+      style = GetWindowLongA(edit, GWL_STYLE);
+      shown.resize(size_t(GetWindowTextLengthA(edit)) + 1);
+      shown.resize(size_t(GetWindowTextA(edit, shown.data(), int(shown.size()))));
+    });
+    alert({c.message});
+    EXPECT_EQ(shown.substr(0, 10), c.message.substr(0, 10));
+    EXPECT_EQ((style & WS_VSCROLL) != 0, c.vertical) << c.message.substr(0, 12);
+    EXPECT_EQ((style & WS_HSCROLL) != 0, c.horizontal) << c.message.substr(0, 12);
+    EXPECT_EQ(style & WS_BORDER, 0);
+  }
+}
+
+}  // namespace
