@@ -19,6 +19,7 @@ using L = TListBoxData;
 using control::designing;
 using itemlist::findItem;
 using itemlist::insertAt;
+using itemlist::itemText;
 using itemlist::setColours;
 
 namespace {
@@ -95,7 +96,7 @@ CZ_CLASS(TListBox, TControl) {
   c.method("GetSelText", [](const Item& self) {
     long pos = self.send("GetPos"_m).nl();
     const Item& items = self[L::aItems];
-    return items.isArray() && pos >= 1 && std::size_t(pos) <= items.len() ? items[pos] : Item();
+    return items.isArray() && pos >= 1 && std::size_t(pos) <= items.len() ? items[pos] : Item("");
   });
   c.method("HandleEvent",
            [](const Item& self, const Item& nMsg, const Item& nWParam, const Item& nLParam) {
@@ -155,8 +156,9 @@ CZ_CLASS(TListBox, TControl) {
     // A position outside the list appends, so that aItems and the control stay in step.
     long at = std::clamp<long>(orDefault(nAt, std::int64_t(length)).nl(), 0, length);
     if (at == length) {
-      items.push(cItem);
-      send(self, LB_ADDSTRING, 0, cItem);
+      // A sorted box puts it in its place: aItems follows the control.
+      at = send(self, LB_ADDSTRING, 0, cItem).nl();
+      insertAt(items, std::size_t(std::clamp<long>(at, 0, length)) + 1, cItem);
     } else {
       insertAt(items, std::size_t(at) + 1, cItem);
       send(self, LB_INSERTSTRING, at, cItem);
@@ -383,19 +385,23 @@ Item TListBox_Default(Frame& f) {
   Item value = self[C::bSetGet].isBlock() ? self[C::bSetGet].eval() : Item();
   if (value.isNil()) value = "";
   if (!self[L::aItems].isArray()) self[L::aItems] = Item::array();
-  const Item& items = self[L::aItems];
-  bool sorted = (call("GETWINDOWLONG"_f, self[W::hWnd], GWL_STYLE).nl() & LBS_SORT) != 0;
-  if (sorted) call("ASORT"_f, items);
+  Item given = self[L::aItems];
   if (!empty(self[L::cFileSpec])) {
     Item files = call("DIRECTORY"_f, self[L::cFileSpec]);
-    for (std::size_t i = 1, n = files.len(); i <= n; ++i) items.push(call("LOWER"_f, files[i][1]));
-    call("ASORT"_f, items);
+    for (std::size_t i = 1, n = files.len(); i <= n; ++i) given.push(call("LOWER"_f, files[i][1]));
+    call("ASORT"_f, given);
   }
-  for (std::size_t i = 1, n = items.len(); i <= n; ++i) {
-    if (items[i].isNil()) items[i] = "";
-    send(self, LB_ADDSTRING, 0, items[i]);
+  // Each item where the control puts it, so that a sorted box, which ignores
+  // case, and aItems agree item by item.
+  Item placed = Item::array();
+  for (std::size_t i = 1, n = given.len(); i <= n; ++i) {
+    Item text = itemText(given[i]);
+    long at = send(self, LB_ADDSTRING, 0, text).nl();
+    insertAt(placed, std::size_t(std::clamp<long>(at, 0, long(placed.len()))) + 1, text);
   }
-  long pick = value.isNumeric() ? value.nl() : findItem(items, value);
+  given.resize(placed.len());
+  for (std::size_t i = 1, n = placed.len(); i <= n; ++i) given[i] = placed[i];
+  long pick = value.isNumeric() ? value.nl() : findItem(given, value);
   send(self, LB_SETCURSEL, pick > 0 ? pick - 1 : 0);
   return Item();
 }

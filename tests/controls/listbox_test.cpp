@@ -114,6 +114,23 @@ TEST(ListBoxEditing, OperationsKeepTheArrayAndTheControlInStep) {
   parent.send("End"_m);
 }
 
+TEST(ListBoxSorted, ItemsFollowTheControlsOrderWhichIgnoresCase) {
+  Item parent = newParent();
+  Var var("");
+  Item list =
+      newList(parent, var, texts({"banana", "Cherry", "apple", "Banana2"}), {.lSort = true});
+  list.send("Add"_m, "aardvark");
+  list.send("Add"_m, "Zebra");
+  list.send("Insert"_m, "first", 1);
+  std::vector<std::string> shown = controlTexts(list);
+  EXPECT_EQ(arrayTexts(list[L::aItems]), shown);
+  EXPECT_EQ(shown[1], "aardvark");
+  EXPECT_EQ(shown.back(), "Zebra");
+  list.send("SendMsg"_m, LB_SETCURSEL, -1, 0);
+  EXPECT_EQ(list.send("GetSelText"_m).str(), "");
+  parent.send("End"_m);
+}
+
 TEST(ListBoxInput, AClickStoresTheNumberOrTheTextAndRunsbChange) {
   for (bool numeric : {true, false}) {
     Item parent = newParent();
