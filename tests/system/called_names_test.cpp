@@ -17,7 +17,6 @@ namespace {
 // call) fails the test.
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
-    "FILOADIMG",
     "TICON",  // the image list's AddIcon
     // Printing: the file menu's "Printer Setup...", the window's own print job.
     "PRINTERSETUP",
