@@ -2,7 +2,8 @@
 // text and shapes, counts key strokes and mouse clicks through its blocks,
 // shows the time in its caption from a timer, and resets its counters on
 // Ctrl+R, with the menus of demo_menus.cpp, the graphics panel of
-// demo_graphics.cpp, the styles strip of demo_styles.cpp and its position
+// demo_graphics.cpp, the styles strip of demo_styles.cpp, the tool row of
+// demo_toolbar.cpp and its position
 // kept in its INI file (demo_settings.cpp).  "--auto-close N" ends it after
 // N milliseconds.
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include "demo_menus.h"
 #include "demo_settings.h"
 #include "demo_styles.h"
+#include "demo_toolbar.h"
 
 using namespace cz;
 using W = TWindowData;
@@ -120,6 +122,7 @@ CZ_FUNCTION(MAIN) {
     closer.send("Activate"_m);
   }
   demo::addMenus(wnd);
+  demo::addToolBar(wnd);
   demo::keepPosition(wnd);
 
   wnd.send("Activate"_m);
