@@ -8,10 +8,12 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "../window/graphics_support.h"
 #include "bars_support.h"
 #include "corvane/btnbar.h"
+#include "corvane/font.h"
 #include "corvane/menu.h"
 #include "corvane/msgbar.h"
 #include "test_files.h"
@@ -197,14 +199,16 @@ TEST(BtnBmpInput, TheArrowZoneDropsTheMenuBelowTheLeftEdge) {
     int fromRight;
     bool menu;
     long actions;
-  } cases[] = {{13, true, 0}, {14, false, 1}};
+    bool nilBlock;  // a popup block that answers no menu
+  } cases[] = {{13, true, 0, false}, {14, false, 1, false}, {13, false, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fromRight);
     Item wnd = shownFrame(320, 200);
     Button b = freeButton({}, wnd);
     // moveMouseOnto ends one pixel right of and below the point it is given.
     int x = b.btn.send("nWidth"_m).ni() - c.fromRight - 1;
-    b.btn[TWindowData::oPopup] = popupMenu();
+    b.btn[TWindowData::oPopup] =
+        c.nilBlock ? block([](const Item&) { return Item(); }) : popupMenu();
     menuSeen = false;
     SetTimer(nullptr, 0, 300, closeMenu);
     clickAt(b.h, x, 20);
@@ -531,6 +535,75 @@ TEST(BarPaint, GradientFillBandEdges) {
        Item::array());  // nothing for an empty array
 }
 
+// The right-click menu, read from a timer of its menu loop.
+std::vector<std::string> menuPrompts;
+void CALLBACK readMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND menu = FindWindowA("#32768", nullptr);
+  if (!menu || !IsWindowVisible(menu)) return;
+  HMENU h = HMENU(SendMessageA(menu, MN_GETHMENU, 0, 0));
+  menuPrompts.clear();
+  for (int i = 0; i < GetMenuItemCount(h); ++i) {
+    char text[32] = {};
+    GetMenuStringA(h, UINT(i), text, sizeof text, MF_BYPOSITION);
+    UINT state = GetMenuState(h, UINT(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR)
+      menuPrompts.push_back("-");
+    else
+      menuPrompts.push_back(std::string(text) + (state & MF_GRAYED ? " (off)" : ""));
+  }
+  KillTimer(nullptr, id);
+  EndMenu();
+}
+
+TEST(BarMenus, ARealRightClickOffersTheOtherSides) {
+  struct Case {
+    const char* mode;
+    bool msgBar;
+    std::vector<std::string> prompts;
+  } cases[] = {
+      {"TOP", false, {"&Left", "&Right", "&Bottom", "-", "&Float"}},
+      {"LEFT", true, {"&Top", "&Right", "&Bottom (off)", "-", "&Float"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    BarSetup s = barWith(true, false, c.mode, 1);
+    if (c.msgBar) s.wnd[TWindowData::oMsgBar] = TMsgBar::New({.oWnd = s.wnd, .cMsg = "Ready"});
+    menuPrompts.clear();
+    SetTimer(nullptr, 0, 300, readMenu);
+    HWND hBar = hwndOf(s.bar);
+    RECT r{};
+    GetClientRect(hBar, &r);
+    // A point of the bar that no button covers.
+    int x = c.msgBar ? r.right / 2 : r.right - 5, y = c.msgBar ? r.bottom - 30 : r.bottom / 2;
+    services::moveMouseOnto(hBar, x, y);
+    mouse(MOUSEEVENTF_RIGHTDOWN);
+    mouse(MOUSEEVENTF_RIGHTUP);
+    pumpUntil([] { return !menuPrompts.empty(); }, 3000);
+    EXPECT_EQ(menuPrompts, c.prompts);
+    s.wnd.send("End"_m);
+    settle();
+  }
+}
+
+TEST(BarPaint, RepaintsHoldTheBarFontOnce) {
+  BarSetup s = barWith(true, false, "TOP", 2);
+  for (int i = 0; i < 5; ++i) {
+    InvalidateRect(hwndOf(s.bar), nullptr, TRUE);
+    cz::test::pumpPending();
+  }
+  Item font = s.bar[TWindowData::oFont];
+  ASSERT_TRUE(font.isObject());
+  EXPECT_EQ(font[TFontData::cFaceName].str(), "Tahoma");
+  long held = font[TFontData::nCount].nl();
+  for (int i = 0; i < 5; ++i) {
+    InvalidateRect(hwndOf(s.bar), nullptr, TRUE);
+    cz::test::pumpPending();
+  }
+  EXPECT_EQ(font[TFontData::nCount].nl(), held) << "no reference per repaint";
+  EXPECT_EQ(held, 3) << "the bar and its two buttons";
+  s.wnd.send("End"_m);
+}
+
 TEST(BarSource, GenPrgWritesTheModeWord) {
   BarSetup s = barWith(false, false, "BOTTOM", 1);
   std::string text = s.bar.send("cGenPRG"_m).str();
@@ -559,6 +632,7 @@ TEST(BarIni, SaveIniWritesOneEntryPerButton) {
   EXPECT_STREQ(text, "BTN_NORMAL,,,,Open a file  now,Open(),T,F,Open,F");
   GetPrivateProfileStringA("ButtonBar.Main", "Button2", "", text, sizeof text, file.c_str());
   EXPECT_STREQ(text, ",,,,,,F,F,,T");
+  // bar_layout.ini stays for the configparser check that runs after this program.
   s.wnd.send("End"_m);
 }
 
