@@ -299,6 +299,25 @@ TEST(BtnBmpPaint, The2007FaceHoverFrameArrowAndRoundCorners) {
   round.wnd.send("End"_m);
 }
 
+TEST(BtnBmpPaint, AnAlphaBitmapBlendsOverTheFace) {
+  call("SETALPHA"_f, true);
+  for (bool adjust : {false, true}) {
+    SCOPED_TRACE(adjust);
+    Button b =
+        freeButton({.cResName1 = "BTN_ALPHA", .lAdjust = adjust, .l2007 = true, .lRound = false});
+    ASSERT_TRUE(b.btn[B::aAlpha][1].log());
+    InvalidateRect(b.h, nullptr, TRUE);
+    Pixels p = shown(b.h);
+    // 16 x 16 at (22, 12), or stretched over the whole 60 x 40 button.
+    int left = adjust ? 10 : 22 + 4, right = adjust ? 50 : 22 + 12, y = adjust ? 20 : 20;
+    EXPECT_EQ(p.at(left, y), kRed) << "the opaque half";
+    EXPECT_NE(p.at(right, y), kRed) << "the transparent half shows the face";
+    EXPECT_NE(p.at(right, y), 0u);
+    b.wnd.send("End"_m);
+  }
+  call("SETALPHA"_f, false);
+}
+
 TEST(BtnBmpPaint, ADisabledClassicButtonIsEmbossed) {
   if (call("ISAPPTHEMED"_f).log()) GTEST_SKIP() << "the classic face needs visual styles off";
   Button plain = freeButton({.cCaption = "Go"});
@@ -364,17 +383,29 @@ TEST(BtnBmpPaint, LayoutsPlaceTheBitmapAndTheCaption) {
         inkY0 = std::min(inkY0, y), inkY1 = std::max(inkY1, y);
       }
     ASSERT_GE(inkX1, 0) << "caption ink";
-    if (layout == "TOP") EXPECT_GT(inkY0, minY + 14);
-    if (layout == "BOTTOM") EXPECT_LT(inkY1, minY);
-    if (layout == "LEFT") EXPECT_GT(inkX0, minX + 14);
-    if (layout == "RIGHT") EXPECT_LT(inkX1, minX);
-    if (lines == 2) EXPECT_GT(inkY1 - inkY0, int(ch)) << "two lines";
+    if (layout == "TOP") {
+      EXPECT_GT(inkY0, minY + 14);
+    }
+    if (layout == "BOTTOM") {
+      EXPECT_LT(inkY1, minY);
+    }
+    if (layout == "LEFT") {
+      EXPECT_GT(inkX0, minX + 14);
+    }
+    if (layout == "RIGHT") {
+      EXPECT_LT(inkX1, minX);
+    }
+    if (lines == 2) {
+      EXPECT_GT(inkY1 - inkY0, int(ch)) << "two lines";
+    }
     b.wnd.send("End"_m);
   }
 }
 
 // ---------------------------------------------------------------------------
 // Bars
+
+std::vector<std::string> menuPrompts;
 
 struct BarSetup {
   Item wnd, bar;
@@ -479,6 +510,33 @@ TEST(BarGeometry, DelHidesTheButtonAndKeepsTheGroupCount) {
   s.wnd.send("End"_m);
 }
 
+// Chooses the second item of the menu open now, by real keys.
+void CALLBACK chooseSecondItem(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  for (BYTE key : {BYTE(VK_DOWN), BYTE(VK_DOWN), BYTE(VK_RETURN)}) pressKey(key);
+}
+
+TEST(BarGeometry, TwoPopupButtonsWidenTheToolWindow) {
+  BarSetup s = barWith(false, false, "TOP", 5, 0, 1);
+  s.bar[TWindowData::aControls][2][TWindowData::oPopup] = popupMenu();
+  s.bar.send("Float"_m);
+  cz::test::pumpPending();
+  HWND tool = GetParent(hwndOf(s.bar[TWindowData::aControls][1]));
+  RECT r = screenRect(tool);
+  EXPECT_EQ(r.right - r.left, 28 * 2 + 2 + 28);
+  EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYCAPTION) + 1 + (28 + 1) * 3 + 10);
+  // Docking from the tool window's right-click menu: its "&Left" item.
+  Item toolWnd = call("OWNDFROMHWND"_f, Item(std::int64_t(reinterpret_cast<intptr_t>(tool))));
+  SetTimer(nullptr, 0, 300, chooseSecondItem);
+  SetForegroundWindow(tool);
+  s.bar.send("FloatClick"_m, 10, 10, toolWnd);
+  settle();
+  EXPECT_EQ(s.bar[R::nMode].nl(), 2) << "docked left by the menu's second item";
+  EXPECT_TRUE(s.wnd[TWindowData::oLeft].sameAs(s.bar));
+  EXPECT_FALSE(IsWindow(tool));
+  s.wnd.send("End"_m);
+}
+
 TEST(BarGeometry, FloatAndDockBack) {
   BarSetup s = barWith(true, false, "TOP", 5, 0, 1);
   s.bar.send("Float"_m);
@@ -536,7 +594,6 @@ TEST(BarPaint, GradientFillBandEdges) {
 }
 
 // The right-click menu, read from a timer of its menu loop.
-std::vector<std::string> menuPrompts;
 void CALLBACK readMenu(HWND, UINT, UINT_PTR id, DWORD) {
   HWND menu = FindWindowA("#32768", nullptr);
   if (!menu || !IsWindowVisible(menu)) return;
