@@ -661,6 +661,43 @@ TEST(BarPaint, RepaintsHoldTheBarFontOnce) {
   s.wnd.send("End"_m);
 }
 
+TEST(BarPaint, TheHoverFrameOfA2007BarButtonLiesOnItsEdge) {
+  BarSetup s = barWith(false, true, "TOP", 1);
+  Item btn = s.bar[TWindowData::aControls][1];
+  btn[B::lMOver] = true;
+  InvalidateRect(hwndOf(btn), nullptr, TRUE);
+  Pixels p = shown(hwndOf(btn));
+  const uint32_t frame = cz::test::rgbOf(0x9BCFDD);
+  // The bar's border hides the button's top and bottom rows (it sits at row
+  // -1 and is taller than the bar's client area), so the frame is read on
+  // the left and right edges.
+  EXPECT_EQ(p.at(0, p.height / 2), frame);
+  EXPECT_EQ(p.at(p.width - 1, p.height / 2), frame);
+  EXPECT_NE(p.at(3, p.height / 2), frame);
+  s.wnd.send("End"_m);
+}
+
+TEST(BtnBmpStyle, TabStopOnlyWithABorderAndOffBars) {
+  Item wnd = shownFrame(320, 200);
+  Item bar = TBar::New({.oWnd = wnd});
+  struct Case {
+    const char* name;
+    Item parent;
+    bool border, tabStop;
+  } cases[] = {{"window, border", wnd, true, true},
+               {"window, no border", wnd, false, false},
+               {"bar, border", bar, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Item btn = TBtnBmp::New({.nTop = 40, .nLeft = 40, .oWnd = c.parent, .lBorder = c.border});
+    LONG style = GetWindowLongA(hwndOf(btn), GWL_STYLE);
+    EXPECT_EQ((style & WS_TABSTOP) != 0, c.tabStop);
+    EXPECT_EQ((style & WS_BORDER) != 0, c.border);
+    EXPECT_EQ(btn[TControlData::nDlgCode].isNil(), c.parent.sameAs(bar));
+  }
+  wnd.send("End"_m);
+}
+
 TEST(BarSource, GenPrgWritesTheModeWord) {
   BarSetup s = barWith(false, false, "BOTTOM", 1);
   std::string text = s.bar.send("cGenPRG"_m).str();
