@@ -369,7 +369,9 @@ TEST(BtnBmpPaint, LayoutsPlaceTheBitmapAndTheCaption) {
     if (layout == "BOTTOM") by = 35 - 8 + lines * ch / 2 + 4;
     if (layout == "LEFT") bx = 45 - (16 + tw) / 2 + 4;
     if (layout == "RIGHT") bx = 45 - 8 + tw / 2 - 4;
-    // The face sits 1 pixel inside the bitmap's magenta frame.
+    // The face sits 1 pixel inside the bitmap's magenta frame, which is its
+    // transparent colour (pixel 0,0) and so never shows.
+    EXPECT_EQ(countColour(p, RECT{0, 0, p.width, p.height}, RGB(255, 0, 255)), 0);
     EXPECT_NEAR(minX, int(bx) + 1, 1);
     EXPECT_NEAR(minY, int(by) + 1, 1);
     // The caption's ink lies on the side opposite the bitmap.
@@ -398,6 +400,37 @@ TEST(BtnBmpPaint, LayoutsPlaceTheBitmapAndTheCaption) {
     if (lines == 2) {
       EXPECT_GT(inkY1 - inkY0, int(ch)) << "two lines";
     }
+    b.wnd.send("End"_m);
+  }
+}
+
+TEST(BtnBmpPaint, CaptionsWithoutABitmap) {
+  struct Case {
+    const char* layout;
+    bool inkLow;  // the ink in the lower half
+  } cases[] = {{"TOP", true}, {"BOTTOM", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    Button b = freeButton({.nWidth = 90,
+                           .nHeight = 70,
+                           .cCaption = "Go",
+                           .lBorder = false,
+                           .cLayout = c.layout,
+                           .l2007 = true,
+                           .lRound = false});
+    Pixels p = shown(b.h);
+    int top = 999, bottom = -1;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        uint32_t v = p.at(x, y);
+        if ((v >> 16 & 0xFF) + (v >> 8 & 0xFF) + (v & 0xFF) < 384)
+          top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    ASSERT_GE(bottom, 0) << "caption ink";
+    if (c.inkLow)
+      EXPECT_GT(top, 35) << "at the bottom, 4 pixels up";
+    else
+      EXPECT_LT(bottom, 35) << "from the top";
     b.wnd.send("End"_m);
   }
 }
