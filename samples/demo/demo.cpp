@@ -3,8 +3,8 @@
 // shows the time in its caption from a timer, and resets its counters on
 // Ctrl+R, with the menus of demo_menus.cpp, the graphics panel of
 // demo_graphics.cpp, the styles strip of demo_styles.cpp, the tool bar and
-// message bar of demo_bars.cpp and its position kept in its INI file
-// (demo_settings.cpp).  "--auto-close N" ends it after
+// message bar of demo_bars.cpp, the tool row of demo_toolbar.cpp and its
+// position kept in its INI file (demo_settings.cpp).  "--auto-close N" ends it after
 // N milliseconds.
 #include <windows.h>
 
@@ -21,6 +21,7 @@
 #include "demo_menus.h"
 #include "demo_settings.h"
 #include "demo_styles.h"
+#include "demo_toolbar.h"
 
 using namespace cz;
 using W = TWindowData;
@@ -123,6 +124,7 @@ CZ_FUNCTION(MAIN) {
     closer.send("Activate"_m);
   }
   demo::addMenus(wnd);
+  demo::addToolBar(wnd);
   demo::keepPosition(wnd);
 
   wnd.send("Activate"_m);
