@@ -25,7 +25,7 @@ grep -q '^CMAKE_BUILD_TYPE:[A-Z]*=.' "$builds/win32/CMakeCache.txt" 2>/dev/null 
 quietly bench-build.log cmake -S "$root" -B "$builds/win32" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake" "${cross_type[@]}"
 quietly bench-build.log cmake --build "$builds/win32" -j"$jobs" --target runtime_bench window_bench menu_paint_bench \
-    tooltip_bench tracker_bench gradient_bench palette_draw_bench
+    tooltip_bench tracker_bench gradient_bench palette_draw_bench dialog_bench
 
 export WINEDEBUG=-all
 start_xvfb
@@ -43,4 +43,5 @@ run wine "$builds/win32/bench/tooltip_bench.exe" || status=1
 run wine "$builds/win32/bench/tracker_bench.exe" || status=1
 run wine "$builds/win32/bench/gradient_bench.exe" || status=1
 run wine "$builds/win32/bench/palette_draw_bench.exe" || status=1
+run wine "$builds/win32/bench/dialog_bench.exe" || status=1
 exit "$status"

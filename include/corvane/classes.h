@@ -109,16 +109,16 @@ bool isKindOf(const Item& obj, std::string_view className);
 // Sends msg to self as the ancestor class sees it: `Super` is the parent of
 // the class whose method is running, a named ancestor is that class.
 Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv, int argc,
-            unsigned line = 0);
+            unsigned line = 0, const char* file = nullptr);
 template <class... A>
 Item sendSuper(const Class& cls, const Item& self, Site msg, A&&... args) {
   auto argv = detail::packArgs(std::forward<A>(args)...);
-  return sendAs(*cls.parent(), self, msg.sym, argv.data(), int(sizeof...(A)), msg.line);
+  return sendAs(*cls.parent(), self, msg.sym, argv.data(), int(sizeof...(A)), msg.line, msg.file);
 }
 template <class... A>
 Item sendAncestor(const Class& ancestor, const Item& self, Site msg, A&&... args) {
   auto argv = detail::packArgs(std::forward<A>(args)...);
-  return sendAs(ancestor, self, msg.sym, argv.data(), int(sizeof...(A)), msg.line);
+  return sendAs(ancestor, self, msg.sym, argv.data(), int(sizeof...(A)), msg.line, msg.file);
 }
 
 class ClassBuilder {

@@ -29,7 +29,7 @@ inline constinit const Item nilItem;
 class Frame {
  public:
   Frame(FrameKind kind, const Symbol* sym, const Class* cls, const Item& self, Item* params,
-        int pcount, unsigned line)
+        int pcount, unsigned line, const char* file = nullptr)
       : kind_(kind),
         serial_(++detail::lastFrameSerial),
         sym_(sym),
@@ -38,6 +38,7 @@ class Frame {
         params_(params),
         pcount_(pcount),
         line_(line),
+        file_(file),
         prev_(detail::topFrame) {
     detail::topFrame = this;
   }
@@ -71,7 +72,10 @@ class Frame {
   const Class* methodClass() const { return cls_; }
   Frame* caller() const { return prev_; }
   unsigned callLine() const { return line_; }  // the caller's line
-  std::string name() const;                    // as PROCNAME shows it
+  // The caller's source file as the compiler named it; null when unknown
+  // (a call that came from Windows or from a name held in a string).
+  const char* callFile() const { return file_; }
+  std::string name() const;  // as PROCNAME shows it
 
   // For a block frame: the function or method that created the block.
   const Symbol* definerSymbol = nullptr;
@@ -86,6 +90,7 @@ class Frame {
   Item* params_;
   int pcount_;
   unsigned line_;
+  const char* file_;
   Frame* prev_;
 };
 
@@ -95,9 +100,11 @@ inline Frame* currentFrame() { return detail::topFrame; }
 Frame* frameAbove(Frame* from, int level);
 
 // Dynamic forms: argv keeps any by-reference arguments as they are.
-inline Item callv(Symbol& fn, Item* argv, int argc, unsigned line = 0);
-Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc, unsigned line = 0);
-inline Item evalv(const Item& block, Item* argv, int argc, unsigned line = 0);
+inline Item callv(Symbol& fn, Item* argv, int argc, unsigned line = 0, const char* file = nullptr);
+Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc, unsigned line = 0,
+           const char* file = nullptr);
+inline Item evalv(const Item& block, Item* argv, int argc, unsigned line = 0,
+                  const char* file = nullptr);
 // By name held in a string (__OBJSENDMSG, macro calls).
 Item sendByName(const Item& receiver, std::string_view msg, std::span<const Item> args);
 Item callByName(std::string_view fn, std::span<const Item> args);
@@ -112,13 +119,13 @@ auto packArgs(A&&... args) {
 template <class... A>
 Item call(Site fn, A&&... args) {
   auto argv = detail::packArgs(std::forward<A>(args)...);
-  return callv(fn.sym, argv.data(), int(sizeof...(A)), fn.line);
+  return callv(fn.sym, argv.data(), int(sizeof...(A)), fn.line, fn.file);
 }
 
 template <class... A>
 Item Item::send(Site msg, A&&... args) const {
   auto argv = detail::packArgs(std::forward<A>(args)...);
-  return sendv(*this, msg.sym, argv.data(), int(sizeof...(A)), msg.line);
+  return sendv(*this, msg.sym, argv.data(), int(sizeof...(A)), msg.line, msg.file);
 }
 
 template <class... A>
@@ -148,13 +155,13 @@ inline Item guarded(const Frame& frame, Body body) {
 }
 }  // namespace detail
 
-inline Item callv(Symbol& fn, Item* argv, int argc, unsigned line) {
+inline Item callv(Symbol& fn, Item* argv, int argc, unsigned line, const char* file) {
   if (!fn.fn) return detail::undefinedFunction(fn, argv, argc);
-  Frame frame(FrameKind::Function, &fn, nullptr, detail::nilItem, argv, argc, line);
+  Frame frame(FrameKind::Function, &fn, nullptr, detail::nilItem, argv, argc, line, file);
   return detail::guarded(frame, [&] { return fn.fn(frame); });
 }
 
-inline Item evalv(const Item& block, Item* argv, int argc, unsigned line) {
+inline Item evalv(const Item& block, Item* argv, int argc, unsigned line, const char* file) {
   BlockData* b = block.blockData();
   if (!b) return detail::notABlock(block, argv, argc);
   // The block lives while it runs, whoever else lets it go.
@@ -163,7 +170,7 @@ inline Item evalv(const Item& block, Item* argv, int argc, unsigned line) {
     ~Holding() { b->release(); }
   } keep{b};
   b->retain();
-  Frame frame(FrameKind::Block, nullptr, nullptr, detail::nilItem, argv, argc, line);
+  Frame frame(FrameKind::Block, nullptr, nullptr, detail::nilItem, argv, argc, line, file);
   frame.definerSymbol = b->definerSymbol;
   frame.definerClass = b->definerClass;
   return detail::guarded(frame, [&] { return b->fn(*b, frame); });

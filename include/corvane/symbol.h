@@ -79,13 +79,14 @@ Symbol& operator""_m() {
 }
 }  // namespace literals
 
-// A symbol together with the source line it is called from: the line that
-// PROCLINE reports for the calling level.
+// A symbol together with the source line and file it is called from: what
+// PROCLINE and PROCFILE report for the calling level.
 struct Site {
   Symbol& sym;
   unsigned line;
+  const char* file;
   Site(Symbol& s, std::source_location loc = std::source_location::current())
-      : sym(s), line(loc.line()) {}
+      : sym(s), line(loc.line()), file(loc.file_name()) {}
 };
 
 }  // namespace cz

@@ -12,6 +12,7 @@
 #include "corvane/menu.h"
 #include "corvane/runtime.h"
 #include "corvane/window.h"
+#include "demo_dialogs.h"
 
 using namespace cz;
 using W = TWindowData;
@@ -37,17 +38,19 @@ void markBackground(const Item& menu, bool blueNow) {
 
 // A background item: its Cargo tells which background it stands for.
 Item addBackgroundItem(const Item& wnd, const char* prompt, bool forBlue) {
-  Item item =
-      call("MENUADDITEM"_f, prompt, "Paints the window in this colour", isBlue(wnd) == forBlue,
-           Item(), block(with(wnd), [](Item& wnd, const Item& item) {
-             bool toBlue = item[I::Cargo].log();
-             wnd.send("SetColor"_m, wnd[W::nClrText], toBlue ? blue() : grey());
-             for (const Item& menu : {wnd[W::oMenu], wnd[W::oPopup]})
-               if (menu.isObject()) markBackground(menu, toBlue);
-             wnd.send("Refresh"_m);
-           }));
+  Item item = call(
+      "MENUADDITEM"_f, prompt, "Paints the window in this colour", isBlue(wnd) == forBlue, Item(),
+      block(with(wnd),
+            [](Item& wnd, const Item& item) { demo::setBackground(wnd, item[I::Cargo].log()); }));
   item[I::Cargo] = forBlue;
   return item;
+}
+
+void addDialogItems(const Item& wnd) {
+  call("MENUADDITEM"_f, "&Tool dialog...", "A modeless dialog that recolours the window", Item(),
+       Item(), block(with(wnd), [](Item& wnd, const Item&) { demo::showTools(wnd); }));
+  call("MENUADDITEM"_f, "&About this demo...", "The about dialog, from the demo's resources",
+       Item(), Item(), block(with(wnd), [](Item& wnd, const Item&) { demo::showAbout(wnd); }));
 }
 
 void addResetItem(const Item& wnd) {
@@ -57,6 +60,17 @@ void addResetItem(const Item& wnd) {
        block(with(wnd), [](Item& wnd, const Item&) {
          return Item(wnd.send("nKeys"_m).num() + wnd.send("nClicks"_m).num() > 0);
        }));
+}
+
+// A run-time error that may be retried: the error handler's report and its
+// question; Retry goes back to the program.
+void raiseDemoError() {
+  ErrorInfo e;
+  e.subSystem = "DEMO";
+  e.subCode = 1;
+  e.description = "Raised from the View menu";
+  e.canRetry = true;
+  raiseRetry(retryableError(e));
 }
 
 void buildBar(const Item& wnd, bool look2007);
@@ -69,10 +83,15 @@ void addViewMenu(const Item& wnd, bool look2007) {
   call("MENUADDITEM"_f);
   addResetItem(wnd);
   call("MENUADDITEM"_f);
+  addDialogItems(wnd);
+  call("MENUADDITEM"_f);
   call("MENUADDITEM"_f, "Office &2007 look", "Paints the menus as Office 2007 did", look2007,
        Item(), block(with(wnd), [](Item& wnd, const Item&) {
          buildBar(wnd, !wnd[W::oMenu][M::l2007].log());
        }));
+  call("MENUADDITEM"_f);
+  call("MENUADDITEM"_f, "Raise an &error", "Shows the error handler; Retry goes on", Item(), Item(),
+       block([](const Item&) { raiseDemoError(); }));
   call("MENUEND"_f);
 }
 
@@ -113,12 +132,18 @@ void addAboutToSystemMenu(const Item& wnd) {
 
 namespace demo {
 
+void setBackground(const Item& wnd, bool toBlue) {
+  wnd.send("SetColor"_m, wnd[W::nClrText], toBlue ? blue() : grey());
+  for (const Item& menu : {wnd[W::oMenu], wnd[W::oPopup]})
+    if (menu.isObject()) markBackground(menu, toBlue);
+  wnd.send("Refresh"_m);
+}
+
 void addMenuMethods(ClassBuilder& c) {
   // File, Open asks for a file through the common dialog and names it.
   c.method("Open", [](const Item&) {
     Item name = call("CGETFILE"_f, "Text files (*.txt)|*.txt|All files (*.*)|*.*", "Open");
-    if (name.isString() && !name.sv().empty())
-      call("MSGINFO"_f, "Chosen: " + name.str(), "Open");
+    if (name.isString() && !name.sv().empty()) call("MSGINFO"_f, "Chosen: " + name.str(), "Open");
     return Item();
   });
 }

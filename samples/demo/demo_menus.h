@@ -17,6 +17,9 @@ void addMenuMethods(cz::ClassBuilder& c);
 // View's reset item uses.
 void addMenus(const cz::Item& wnd);
 
+// The window's background blue or grey, the menus' ticks with it.
+void setBackground(const cz::Item& wnd, bool toBlue);
+
 // Ends the popup that the window kept.
 void endMenus(const cz::Item& wnd);
 

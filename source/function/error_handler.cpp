@@ -1,16 +1,15 @@
 // The error system: ERRORSYS installs the block that hands every run-time
 // error to the handler, which settles the errors that must not stop the
-// program, asks the user about the others and answers the run time or ends
-// the program with exit code 1.
-//
-// Until the error dialog and its report exist, the handler asks in a system
-// message box whose buttons give the dialog's choices: Quit only (OK),
-// Retry or Quit (Retry, Cancel), Default or Quit (OK, Cancel), and all three
-// (Abort, Retry, Ignore).
+// program, writes the others to "Error.log", asks the user about them in the
+// error dialog and answers the run time or ends the program with exit code 1.
 #include <windows.h>
 
+#include <utility>
+
+#include "corvane/control.h"
+#include "corvane/dialog.h"
 #include "corvane/runtime.h"
-#include "../winapi/native.h"
+#include "error_report.h"
 
 namespace cz {
 namespace {
@@ -18,16 +17,43 @@ namespace {
 using E = ErrorData;
 
 constexpr const char* kCaption = "Corvane for Harbour";
+using W = TWindowData;
 constexpr std::string_view kHandlerName = "ERRORDIALOG";
 
 bool isErrorObject(const Item& e) { return isKindOf(e, ErrorClass()); }
 
+// The handler across nested errors: how many of its dialogs are open, and
+// whether its own code runs (anything but a dialog waiting for the user, its
+// painting and buttons included).  An error raised by the handler's own
+// code, or while two dialogs are open, ends the program without another
+// dialog; one that the program raises while a dialog waits (from a timer, a
+// repaint) gets a report and a dialog of its own.
+struct HandlerState {
+  int dialogsOpen = 0;
+  bool ownCode = false;
+} state;
+
+struct OwnCode {
+  bool previous = std::exchange(state.ownCode, true);
+  ~OwnCode() { state.ownCode = previous; }
+};
+
+struct DialogWaiting {
+  bool previous = std::exchange(state.ownCode, false);
+  DialogWaiting() { ++state.dialogsOpen; }
+  ~DialogWaiting() {
+    --state.dialogsOpen;
+    state.ownCode = previous;
+  }
+};
+
 // The end of the program: resource DLLs unloaded, exit code 1, a running
 // message loop told to end, then the EXIT procedures and the process's end.
 // An error raised on the way (in FREERESOURCES, say) reaches the handler
-// again, which finds itself on the stack, comes straight here and quits.
+// again as one of its own code's, comes straight here and quits.
 [[noreturn]] void endProgram() {
   static bool ending = false;
+  state.ownCode = true;
   if (!ending) {
     ending = true;
     call("FREERESOURCES"_f);
@@ -38,45 +64,87 @@ bool isErrorObject(const Item& e) { return isKindOf(e, ErrorClass()); }
   quit();
 }
 
-// Whether the handler already runs further up the stack: an error raised
-// while its box is open.  Level 0 is this handler and level 1 its error
-// block; then come the routine that raised the error, whatever brought the
-// call back from Windows (a window procedure's bridge, a timer, a hook: as
-// many levels as that road takes), the box (MESSAGEBOX) and the handler that
-// shows it.  So the handler is looked for at every level from 2 up.
-bool insideOwnBox() {
-  for (Frame* f = frameAbove(currentFrame(), 2); f; f = f->caller())
-    if (f->name().starts_with(kHandlerName.substr(0, 10))) return true;
-  return false;
+// "See Error.log file": Notepad from the Windows directory, so that no
+// program of that name elsewhere on the search path runs, with the report's
+// full path.
+void showReport(const std::string& reportPath) {
+  std::string notepad = call("GETWINDIR"_f).str() + "\\notepad.exe";
+  call("WINEXEC"_f, "\"" + notepad + "\" \"" + reportPath + "\"");
 }
 
-struct Choices {
-  UINT buttons;
-  int retryId;    // the button that answers .T. (0: none)
-  int defaultId;  // the button that answers .F. (0: none)
-};
-
-Choices choicesFor(bool canRetry, bool canDefault) {
-  if (canRetry && canDefault) return {MB_ABORTRETRYIGNORE, IDRETRY, IDIGNORE};
-  if (canRetry) return {MB_RETRYCANCEL, IDRETRY, 0};
-  if (canDefault) return {MB_OKCANCEL, 0, IDOK};
-  return {MB_OK, 0, 0};
+// A button of the dialog; its action runs as the handler's own code.
+void addButton(const Item& dlg, int row, int col, int width, int height, const char* caption,
+               bool isDefault, Item action) {
+  TButton::New({.nRow = row,
+                .nCol = col,
+                .cCaption = caption,
+                .oWnd = dlg,
+                .bAction = action,
+                .nWidth = width,
+                .nHeight = height,
+                .lDefault = isDefault,
+                .lPixel = true});
 }
 
-// The user's choice: .T. Retry, .F. Default, NIL Quit (or the box closed).
-Item askUser(const Item& err) {
-  bool isError = isErrorObject(err);
-  Choices c = choicesFor(isError && err[E::CanRetry].log(), isError && err[E::CanDefault].log());
-  std::string text = isError ? describeError(err) : "Error: " + call("CVALTOCHAR"_f, err).str();
-  int id = call("MESSAGEBOX"_f, win::handleItem(GetActiveWindow()), text, kCaption,
-                std::int64_t(c.buttons | MB_ICONERROR))
-               .ni();
-  if (c.retryId && id == c.retryId) return true;
-  if (c.defaultId && id == c.defaultId) return false;
-  return Item();  // Quit, the box closed, or no box at all
+// The error dialog: the user's choice is .T. for "&Retry", .F. for
+// "&Default", NIL for "&Quit" or the dialog closed any other way.
+Item askUser(const Item& err, const std::string& reportPath, bool isNT) {
+  bool canRetry = err[E::CanRetry].log(), canDefault = err[E::CanDefault].log();
+  int buttons = 1 + canRetry + canDefault;
+  Item logo = call("CZBITMAP"_f);
+  Item dlg = TDialog::New({.cCaption = kCaption,
+                           .lPixel = true,
+                           .nWidth = 450,
+                           .nHeight = isNT ? 350 : 300,
+                           .lTransparent = false});
+  Item choice = Item::array(1);  // where the buttons leave the choice
+
+  auto ending = [&](const Item& answer) {
+    return block(with(dlg, choice, answer), [](Item& dlg, Item& choice, Item& answer) {
+      OwnCode own;
+      choice[1] = answer;
+      dlg.send("End"_m);
+    });
+  };
+  const int row = isNT ? 161 : 137;
+  if (canRetry) addButton(dlg, row, buttons == 2 ? 132 : 43, 30, 11, "&Retry", false, ending(true));
+  addButton(dlg, row, buttons == 2 ? 65 : 96, 30, 11, "&Quit", buttons != 2, ending(Item()));
+  if (canDefault)
+    addButton(dlg, row, buttons == 3 ? 148 : 128, 30, 11, "&Default", false, ending(false));
+  addButton(dlg, 21, 175, 46, 10, "See Error.log file", false,
+            block(with(reportPath), [](Item& path) {
+              OwnCode own;
+              showReport(path.str());
+            }));
+
+  Item painted = block(with(logo), [](Item& logo, const Item& hDC) {
+    OwnCode own;
+    call("DRAWBITMAP"_f, hDC, logo, 6, 6);
+  });
+  {
+    DialogWaiting waiting;
+    TDialog::Activate(dlg, {.bLClicked = dlg[W::bLClicked],
+                            .bMoved = dlg[W::bMoved],
+                            .bPainted = painted,
+                            .lCentered = true,
+                            .bRClicked = dlg[W::bRClicked]});
+  }
+  call("DELETEOBJECT"_f, logo);
+  return choice[1];
+}
+
+// What the report describes: the Error object, or for any other value that
+// reached the block, an error with that value as its description.
+Item reportedError(const Item& err) {
+  if (isErrorObject(err)) return err;
+  Item described = errorNew();
+  described[E::Description] = call("CVALTOCHAR"_f, err);
+  return described;
 }
 
 Item errorDialog(const Item& err) {
+  Item version = call("GETVERSION"_f);
+  bool isNT = call("ISWINNT"_f).log();
   if (isErrorObject(err)) {
     int genCode = err[E::GenCode].ni();
     int osCode = err[E::OsCode].ni();
@@ -88,14 +156,17 @@ Item errorDialog(const Item& err) {
       return false;
     }
   }
-  if (insideOwnBox()) endProgram();
-  Item choice = askUser(err);
+  if (state.ownCode || state.dialogsOpen >= 2) endProgram();
+  OwnCode own;
+  Item reported = reportedError(err);
+  std::string reportPath = writeErrorLog(reported, version);
+  Item choice = askUser(reported, reportPath, isNT);
   if (choice.isNil() || (choice.log() && !call("LWRUNNING"_f).log())) endProgram();
   return choice;
 }
 
-// The handler runs under its own name, so that the call stack shows it
-// (and the nested-error test above finds it); it is not callable by name.
+// The handler runs under its own name, so that the call stack shows it; it
+// is not callable by name.
 Item runHandler(const Item& err) {
   Item arg = err;
   Frame frame(FrameKind::Function, &intern(kHandlerName), nullptr, Item(), &arg, 1, __LINE__);

@@ -18,6 +18,27 @@ std::string textOf(HWND hwnd) {
   return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
+bool isPushButton(HWND child) {
+  char cls[32];
+  const LONG kind = GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK;
+  return GetClassNameA(child, cls, sizeof cls) && lstrcmpiA(cls, "Button") == 0 &&
+         (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON);
+}
+
+struct PlacedButton {
+  RECT rect;
+  std::string text;
+};
+
+BOOL CALLBACK collectPushButton(HWND child, LPARAM out) noexcept {
+  if (!isPushButton(child)) return TRUE;
+  PlacedButton b{{}, textOf(child)};
+  GetWindowRect(child, &b.rect);
+  if ((GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) b.text += "*";
+  reinterpret_cast<std::vector<PlacedButton>*>(out)->push_back(b);
+  return TRUE;
+}
+
 BOOL CALLBACK appendStatic(HWND child, LPARAM out) noexcept {
   char cls[32];
   if (GetClassNameA(child, cls, sizeof cls) && lstrcmpiA(cls, "Static") == 0) {
@@ -64,6 +85,12 @@ void BoxRecorder::record(HWND box) {
     if (!(style & WS_VISIBLE)) continue;
     b.buttons.push_back(id);
   }
+  std::vector<PlacedButton> placed;
+  EnumChildWindows(box, &collectPushButton, reinterpret_cast<LPARAM>(&placed));
+  std::sort(placed.begin(), placed.end(), [](const PlacedButton& a, const PlacedButton& b) {
+    return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+  });
+  for (const PlacedButton& p : placed) b.pushButtons.push_back(p.text);
   if (HWND icon = GetDlgItem(box, kIconId))
     b.icon = reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0));
   boxes_.push_back(std::move(b));
@@ -89,6 +116,41 @@ const char* buttonName(int id) {
     case IDNO: return "No";
     default: return "?";
   }
+}
+
+namespace {
+
+struct ButtonSearch {
+  const std::string& text;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK findPushButton(HWND child, LPARAM out) noexcept {
+  auto& s = *reinterpret_cast<ButtonSearch*>(out);
+  if (isPushButton(child) && textOf(child) == s.text) s.found = child;
+  return s.found == nullptr;
+}
+
+}  // namespace
+
+HWND pushButton(HWND dialog, const std::string& text) {
+  ButtonSearch search{text};
+  EnumChildWindows(dialog, &findPushButton, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::unique_ptr<DialogAnswerer> clickingAnswerer(const std::string& text,
+                                                 std::function<void(HWND)> before) {
+  // Command 0 after the click is no command at all.
+  return std::make_unique<DialogAnswerer>(0, [text, before](HWND dialog) {
+    if (before) before(dialog);
+    if (text == "close")
+      PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    else if (HWND button = pushButton(dialog, text))
+      PostMessageA(button, BM_CLICK, 0, 0);
+    else  // no such button: closed, so that the test sees it and goes on
+      PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+  });
 }
 
 }  // namespace cz::test

@@ -6,9 +6,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "gui_test.h"
 
 namespace cz::test {
 
@@ -21,6 +25,9 @@ class BoxRecorder {
     std::vector<int> buttons;  // ids of the standard buttons present (IDOK ... IDNO)
     HICON icon = nullptr;      // the icon shown, as STM_GETICON answers it
     int defaultId = 0;         // the control that takes the focus first: the default button
+    // Every push button's text, top row first and left to right, "*" after
+    // those with the default-button style.
+    std::vector<std::string> pushButtons;
   };
 
   BoxRecorder();
@@ -43,5 +50,14 @@ class BoxRecorder {
 
 // "OK", "Cancel", ... for a button id; for messages in tests.
 const char* buttonName(int id);
+
+// The push button of a dialog with this text; null when there is none.
+HWND pushButton(HWND dialog, const std::string& text);
+
+// Answers each dialog of this process by clicking its push button with
+// `text`, or with "close" through its system menu's Close; `before` runs
+// first on the watching thread.
+std::unique_ptr<DialogAnswerer> clickingAnswerer(const std::string& text,
+                                                 std::function<void(HWND)> before = {});
 
 }  // namespace cz::test

@@ -15,22 +15,17 @@
 #include "box_recorder.h"
 #include "corvane/runtime.h"
 #include "gui_test.h"
+#include "library_error_system.h"
+#include "test_files.h"
 
 using namespace cz;
 using cz::test::BoxRecorder;
-using cz::test::DialogAnswerer;
+using cz::test::captureClient;
+using cz::test::DibCanvas;
+using cz::test::LibraryErrorSystem;
+using cz::test::Pixels;
 
 namespace {
-
-// The library's error block for the life of a test.
-class LibraryErrorSystem {
- public:
-  LibraryErrorSystem() : previous_(errorBlock()) { call("ERRORSYS"_f); }
-  ~LibraryErrorSystem() { setErrorBlock(previous_); }
-
- private:
-  Item previous_;
-};
 
 Item raise(int genCode, int osCode, bool canRetry, bool canDefault) {
   ErrorInfo e;
@@ -42,16 +37,10 @@ Item raise(int genCode, int osCode, bool canRetry, bool canDefault) {
   return evalErrorBlock(retryableError(e));
 }
 
-std::vector<std::string> buttonNames(const std::vector<int>& ids) {
-  std::vector<std::string> names;
-  for (int id : ids) names.push_back(cz::test::buttonName(id));
-  return names;
-}
-
 TEST(ErrorHandler, ErrorsSettledWithoutABox) {
   LibraryErrorSystem library;
   BoxRecorder boxes;
-  DialogAnswerer answerer(IDOK);
+  auto answerer = cz::test::clickingAnswerer("close");
 
   EXPECT_TRUE(same(Item(10) / Item(0), Item(0)));
   EXPECT_TRUE(same(Item(7.5) % Item(0), Item(0)));
@@ -72,7 +61,7 @@ TEST(ErrorHandler, ErrorsSettledWithoutABox) {
 TEST(ErrorHandler, ATableThatAnotherHoldsExclusivelyFailsQuietly) {
   LibraryErrorSystem library;
   BoxRecorder boxes;
-  DialogAnswerer answerer(IDOK);
+  auto answerer = cz::test::clickingAnswerer("close");
   const char* path = "held.dbf";
   std::remove(path);
   ASSERT_TRUE(call("DBCREATE"_f, path, Item::array({Item::array({"NAME", "C", 10, 0})})).log());
@@ -86,41 +75,66 @@ TEST(ErrorHandler, ATableThatAnotherHoldsExclusivelyFailsQuietly) {
   std::remove(path);
 }
 
-// Errors that are not settled go to the box; its answers that keep the
-// program going.  (Quit, Retry with no loop running and closing the box end
-// it: see the program cases below.)
-TEST(ErrorHandler, TheBoxOffersTheChoicesThatTheErrorAllows) {
+// The dialog of the errors that allow a default, answered with "&Default"
+// (Quit, Retry with no loop running and closing it end the program: see the
+// program cases below): its caption, size, buttons and the logo it paints.
+TEST(ErrorHandler, TheDialogOffersTheChoicesThatTheErrorAllows) {
   struct Case {
     const char* name;
     int genCode, osCode;
     bool canRetry, canDefault;
-    int answerId;
     std::vector<std::string> buttons;
   } cases[] = {
-      {"default only", EG_OPEN, 2, false, true, IDOK, {"OK", "Cancel"}},
-      {"retry and default", 0, 0, true, true, IDIGNORE, {"Abort", "Retry", "Ignore"}},
+      {"default only", EG_OPEN, 2, false, true, {"See Error.log file", "&Quit", "&Default"}},
+      {"retry and default",
+       0,
+       0,
+       true,
+       true,
+       {"See Error.log file", "&Retry", "&Quit*", "&Default"}},
   };
+  // The logo as CZBITMAP makes it, 32 x 32.
+  Item logo = call("CZBITMAP"_f);
+  DibCanvas expected(32, 32);
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(source, HBITMAP(std::uintptr_t(logo.nl())));
+  BitBlt(expected.dc(), 0, 0, 32, 32, source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+  DeleteObject(HBITMAP(std::uintptr_t(logo.nl())));
+
   LibraryErrorSystem library;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     call("NETERR"_f, false);
     BoxRecorder boxes;
-    DialogAnswerer answerer(c.answerId);
+    RECT client{};
+    Pixels shown;
+    auto answerer = cz::test::clickingAnswerer("&Default", [&](HWND dialog) {
+      Sleep(300);  // painted by then
+      GetClientRect(dialog, &client);
+      shown = captureClient(dialog);
+    });
     Item answer = raise(c.genCode, c.osCode, c.canRetry, c.canDefault);
     EXPECT_TRUE(answer.isLogical() && !answer.log()) << answer.valType();
     EXPECT_FALSE(call("NETERR"_f).log());
     ASSERT_EQ(boxes.boxes().size(), 1u);
     const BoxRecorder::Box& box = boxes.boxes()[0];
     EXPECT_EQ(box.caption, "Corvane for Harbour");
-    EXPECT_EQ(box.text, std::string("Error BASE/0  Test failure"));
-    EXPECT_EQ(buttonNames(box.buttons), c.buttons);
-    EXPECT_EQ(box.icon, LoadIcon(nullptr, IDI_ERROR));
+    EXPECT_EQ(box.pushButtons, c.buttons);
+    // Windows of the NT family: 450 x 350 inside the frame.
+    EXPECT_NEAR(client.right, 450, 4);
+    EXPECT_NEAR(client.bottom, 350, 4);
+    int wrong = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) wrong += shown.at(6 + x, 6 + y) != expected.at(x, y);
+    EXPECT_EQ(wrong, 0) << "logo pixels differ";
   }
 }
 
-// While the box is open, its message loop runs the program's callbacks; the
-// call stack there holds the box, the handler and the error block above the
-// routine that raised the error.
+// While the dialog is open, its message loop runs the program's callbacks;
+// the call stack there holds the dialog, the handler and the error block
+// above the routine that raised the error.
 HWND stackWindow = nullptr;
 Item stackSeen;
 
@@ -135,15 +149,15 @@ LRESULT CALLBACK stackProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 CZ_FUNCTION(TEST_RECORDSTACK) {
   stackSeen = Item::array();
-  for (int level = 0; level <= 4; ++level) stackSeen.push(call("PROCNAME"_f, level));
+  for (int level = 0; level <= 5; ++level) stackSeen.push(call("PROCNAME"_f, level));
   return Item();
 }
 
 CZ_FUNCTION(TEST_RAISER) { return raise(EG_OPEN, 2, false, true); }
 
-TEST(ErrorHandler, TheHandlerAndItsBoxAreOnTheStackOfCallbacksRunByTheBox) {
+TEST(ErrorHandler, TheHandlerAndItsDialogAreOnTheStackOfCallbacksRunByTheDialog) {
   LibraryErrorSystem library;
-  DialogAnswerer answerer(IDOK);
+  auto answerer = cz::test::clickingAnswerer("&Default");
   WNDCLASSA wc{};
   wc.lpfnWndProc = stackProc;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -157,8 +171,9 @@ TEST(ErrorHandler, TheHandlerAndItsBoxAreOnTheStackOfCallbacksRunByTheBox) {
   ASSERT_TRUE(stackSeen.isArray());
   std::vector<std::string> names;
   for (std::size_t i = 1; i <= stackSeen.len(); ++i) names.push_back(stackSeen[i].str());
-  EXPECT_EQ(names, (std::vector<std::string>{"TEST_RECORDSTACK", "MESSAGEBOX", "ERRORDIALOG",
-                                             "(b)ERRORSYS", "TEST_RAISER"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"TEST_RECORDSTACK", "DIALOGBOXINDIRECT", "TDIALOG:ACTIVATE",
+                                      "ERRORDIALOG", "(b)ERRORSYS", "TEST_RAISER"}));
   stackSeen = Item();
 }
 
@@ -179,53 +194,73 @@ AppRun runApp(const std::vector<std::string>& args) {
   return run;
 }
 
-std::string box(const std::string& text, const std::string& buttons) {
-  return "box Corvane for Harbour|" + text + "|" + buttons;
+// The error dialog as errors_app logs it: "See Error.log file" above, the
+// choices below from left to right, "*" after the default button.
+std::string dialog(const std::string& choices) {
+  return "dialog Corvane for Harbour|See Error.log file " + choices;
 }
 
 TEST(ErrorHandlerProgram, HowTheProgramGoesOnOrEnds) {
   const std::string failure = "Error BASE/0  Test failure";
-  const std::string ok = std::to_string(IDOK), cancel = std::to_string(IDCANCEL);
-  const std::string abort = std::to_string(IDABORT), retry = std::to_string(IDRETRY);
-  const std::string ignore = std::to_string(IDIGNORE);
   struct Case {
     std::vector<std::string> args;
     int exitCode;
     std::vector<std::string> log;
+    std::string reported;  // the description in "Error.log"; "" when none was written
   } cases[] = {
       // The library's block is in place before the INIT procedures run.
       {{"init"},
        1,
-       {"INIT error block B", box("Error Corvane/1  Non defined Id: No:    101", "OK"), "exit 1"}},
-      {{"zerodiv"}, 0, {"10 / 0 = 0", "exit 0"}},
-      {{"answer", "0", "0", "0", ok}, 1, {box(failure, "OK"), "exit 1"}},
-      {{"answer", "0", "0", "1", ok}, 0, {"answer default", box(failure, "OK Cancel"), "exit 0"}},
-      {{"answer", "0", "0", "1", cancel}, 1, {box(failure, "OK Cancel"), "exit 1"}},
-      // Retry with no message loop or modal dialog running has nothing to go back to.
-      {{"answer", "0", "1", "0", retry}, 1, {box(failure, "Cancel Retry"), "exit 1"}},
-      {{"answer", "0", "1", "0", cancel}, 1, {box(failure, "Cancel Retry"), "exit 1"}},
-      // While WINRUN runs, Retry goes back to the loop.
-      {{"loop"}, 0, {"answer retry", box(failure, "Cancel Retry"), "exit 0"}},
-      {{"answer", "0", "1", "1", abort}, 1, {box(failure, "Abort Retry Ignore"), "exit 1"}},
-      {{"answer", "0", "1", "1", ignore},
+       {"INIT error block B", dialog("&Quit*"), "exit 1"},
+       "Error Corvane/1  Non defined Id: No:    101"},
+      {{"zerodiv"}, 0, {"10 / 0 = 0", "exit 0"}, ""},
+      {{"answer", "0", "0", "0", "&Quit"}, 1, {dialog("&Quit*"), "exit 1"}, failure},
+      {{"answer", "0", "0", "1", "&Default"},
        0,
-       {"answer default", box(failure, "Abort Retry Ignore"), "exit 0"}},
-      {{"answer", "40", "0", "1", ok}, 0, {"answer default", "exit 0"}},
-      {{"answer", "40", "0", "0", ok}, 1, {box(failure, "OK"), "exit 1"}},
-      // An error raised while the handler's box is open ends the program
-      // without a second box.
+       {"answer default", dialog("&Quit &Default"), "exit 0"},
+       failure},
+      {{"answer", "0", "0", "1", "&Quit"}, 1, {dialog("&Quit &Default"), "exit 1"}, failure},
+      // The close box is Quit.
+      {{"answer", "0", "0", "1", "close"}, 1, {dialog("&Quit &Default"), "exit 1"}, failure},
+      // Retry with no message loop or modal dialog running has nothing to go back to.
+      {{"answer", "0", "1", "0", "&Retry"}, 1, {dialog("&Quit &Retry"), "exit 1"}, failure},
+      // While WINRUN runs, Retry goes back to the loop.
+      {{"loop"}, 0, {"answer retry", dialog("&Quit &Retry"), "exit 0"}, failure},
+      {{"answer", "0", "1", "1", "&Quit"},
+       1,
+       {dialog("&Retry &Quit* &Default"), "exit 1"},
+       failure},
+      {{"answer", "0", "1", "1", "&Default"},
+       0,
+       {"answer default", dialog("&Retry &Quit* &Default"), "exit 0"},
+       failure},
+      {{"answer", "40", "0", "1", "&Quit"}, 0, {"answer default", "exit 0"}, ""},
+      {{"answer", "40", "0", "0", "&Quit"}, 1, {dialog("&Quit*"), "exit 1"}, failure},
+      // Any other value given to the block is the description of an empty error.
+      {{"text"}, 1, {dialog("&Quit*"), "exit 1"}, "Error /0  just a text"},
+      // An error that the program raises while the handler's dialog is open
+      // gets a dialog of its own; one raised while two are open ends the
+      // program.
       {{"nested"},
        1,
-       {"raising inside the box",
-        box("Error Corvane/6  Cannot create window or control: outer", "OK"), "exit 1"}},
+       {"raising inside the box", "raising inside the box", dialog("&Quit*"), dialog("&Quit*"),
+        "exit 1"},
+       "Error BASE/1081  Argument error: +"},
   };
   for (const Case& c : cases) {
     std::string trace;
     for (const std::string& a : c.args) trace += a + " ";
     SCOPED_TRACE(trace);
+    std::remove("Error.log");
     AppRun run = runApp(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.log, c.log);
+    std::string report = cz::test::readFile("Error.log");
+    if (c.reported.empty())
+      EXPECT_EQ(report, "");
+    else
+      EXPECT_NE(report.find("\r\n   Error description: " + c.reported + "\r\n"), std::string::npos)
+          << report.substr(0, 600);
   }
 }
 

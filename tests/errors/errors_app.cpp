@@ -1,15 +1,19 @@
 // A program with the library's error system, run by the error-handler tests.
-// It logs to "errors_app.log" what it did, every box the handler showed and
-// the exit level, and ends as the handler decides.
+// It logs to "errors_app.log" what it did, every dialog the handler showed
+// (caption and push buttons) and the exit level, and ends as the handler
+// decides.
 //
 //   errors_app init                      a library error raised by an INIT procedure
 //   errors_app zerodiv                   10 / 0 in MAIN
-//   errors_app answer G R D ID           an error of genCode G that allows retry R and
-//                                        default D (0 or 1), the box answered with button ID
-//   errors_app nested                    an error raised while the handler's box is open
-//                                        (every box answered with OK)
+//   errors_app answer G R D BUTTON       an error of genCode G that allows retry R and
+//                                        default D (0 or 1), the dialog answered with the
+//                                        button of that text ("close": its system menu)
+//   errors_app text                      the error block given a text, not an Error object
+//   errors_app nested                    an error raised while the handler's dialog is open,
+//                                        another while both are open (every dialog
+//                                        answered with Quit)
 //   errors_app loop                      a retryable error raised while WINRUN runs, the
-//                                        box answered with Retry
+//                                        dialog answered with Retry
 #include <windows.h>
 
 #include <algorithm>
@@ -23,7 +27,6 @@
 
 using namespace cz;
 using cz::test::BoxRecorder;
-using cz::test::DialogAnswerer;
 
 namespace {
 
@@ -37,11 +40,11 @@ void logLine(const std::string& text) {
 std::string argument(int n) { return n < __argc ? __argv[n] : ""; }
 
 std::unique_ptr<BoxRecorder> recorder;
-std::unique_ptr<DialogAnswerer> answerer;
+std::unique_ptr<cz::test::DialogAnswerer> answerer;
 
-void answerBoxesWith(int id) {
+void answerDialogsWith(const std::string& button) {
   recorder = std::make_unique<BoxRecorder>();
-  answerer = std::make_unique<DialogAnswerer>(id);
+  answerer = cz::test::clickingAnswerer(button);
 }
 
 // A window whose WM_APP raises an error, and whose WM_APP + 1 raises a
@@ -67,16 +70,20 @@ HWND appWindow() {
                        nullptr, nullptr, wc.hInstance, nullptr);
 }
 
-// kRaise is posted before the handler's box opens, so the box's own message
-// loop dispatches it while the box is up.
+// kRaise is posted before the handler's dialog opens, so the dialog's own
+// message loop dispatches it while the dialog is up; the error it raises
+// posts the next one before its own dialog opens.
+HWND raiser = nullptr;
+
 void raiseWhileTheBoxIsOpen() {
-  answerBoxesWith(IDOK);
-  PostMessageA(appWindow(), kRaise, 0, 0);
+  answerDialogsWith("&Quit");
+  raiser = appWindow();
+  PostMessageA(raiser, kRaise, 0, 0);
   evalErrorBlock(call("_CZGENERROR"_f, 6, "outer"));
 }
 
 void raiseWhileTheLoopRuns() {
-  answerBoxesWith(IDRETRY);
+  answerDialogsWith("&Retry");
   PostMessageA(appWindow(), kRaiseRetryable, 0, 0);
   call("WINRUN"_f);
 }
@@ -85,6 +92,7 @@ void raiseWhileTheLoopRuns() {
 
 CZ_FUNCTION(RAISEINBOX) {
   logLine("raising inside the box");
+  PostMessageA(raiser, kRaise, 0, 0);
   return Item(1) + Item("x");
 }
 
@@ -100,7 +108,7 @@ CZ_FUNCTION(RETRYINLOOP) {
 
 CZ_INIT_PROCEDURE(ERRORSAPPINIT) {
   if (argument(1) != "init") return Item();
-  answerBoxesWith(IDOK);
+  answerDialogsWith("&Quit");
   logLine(std::string("INIT error block ") + errorBlock().valType());
   evalErrorBlock(call("_CZGENERROR"_f, 1, "No:    101"));
   logLine("INIT goes on");
@@ -111,9 +119,9 @@ CZ_EXIT_PROCEDURE(ERRORSAPPEXIT) {
   if (recorder) {
     for (const BoxRecorder::Box& b : recorder->boxes()) {
       std::string buttons;
-      for (int id : b.buttons)
-        buttons += std::string(buttons.empty() ? "" : " ") + cz::test::buttonName(id);
-      logLine("box " + b.caption + "|" + b.text + "|" + buttons);
+      for (const std::string& button : b.pushButtons)
+        buttons += std::string(buttons.empty() ? "" : " ") + button;
+      logLine("dialog " + b.caption + "|" + buttons);
     }
   }
   logLine("exit " + std::to_string(errorLevel()));
@@ -123,16 +131,20 @@ CZ_EXIT_PROCEDURE(ERRORSAPPEXIT) {
 CZ_FUNCTION(MAIN) {
   const std::string mode = argument(1);
   if (mode == "zerodiv") {
-    answerBoxesWith(IDOK);
+    answerDialogsWith("&Quit");
     logLine("10 / 0 = " + call("CVALTOCHAR"_f, Item(10) / Item(0)).str());
   } else if (mode == "answer") {
-    answerBoxesWith(std::stoi(argument(5)));
+    answerDialogsWith(argument(5));
     ErrorInfo e;
     e.genCode = std::stoi(argument(2));
     e.description = "Test failure";
     e.canRetry = argument(3) == "1";
     e.canDefault = argument(4) == "1";
     logLine(raiseRetry(retryableError(e)) ? "answer retry" : "answer default");
+  } else if (mode == "text") {
+    answerDialogsWith("&Quit");
+    evalErrorBlock("just a text");
+    logLine("after the box");
   } else if (mode == "nested") {
     raiseWhileTheBoxIsOpen();
     logLine("after the box");

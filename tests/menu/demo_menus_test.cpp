@@ -1,16 +1,18 @@
 // The demo's menus, driven in the running demo by real keys as a user would:
 // View's background items, the kept right-click popup, Edit's Copy through
-// the clipboard, the switch to the 2007 look seen on the bar, and "About" on
-// the system menu.
+// the clipboard, the switch to the 2007 look seen on the bar, the error
+// handler's question answered with Retry, and "About" on the system menu.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <process.h>
 
+#include <cstdio>
 #include <string>
 
 #include "gui_test.h"
 #include "menu_support.h"
+#include "test_files.h"
 
 using cz::test::captureClient;
 using cz::test::captureDC;
@@ -176,6 +178,28 @@ TEST(DemoMenus, RealKeysWorkTheBarThePopupAndTheSystemMenu) {
   // The new bar answers its keys: grey once more.
   ASSERT_TRUE(choose({VK_MENU, 'V'}, {'G'}));
   EXPECT_EQ(background(demo), kGrey);
+
+  // View, Raise an error: the handler writes its report and asks; Retry goes
+  // back to the program.
+  std::remove("Error.log");
+  ASSERT_TRUE(choose({VK_MENU, 'V'}, {'E'}));
+  HWND handler = nullptr;
+  ASSERT_TRUE(pumpUntil([&] { return (handler = dialogOf(demoProcess)) != nullptr; }, 3000));
+  GetWindowTextA(handler, title, sizeof title);
+  EXPECT_STREQ(title, "Corvane for Harbour");
+  HWND retry = FindWindowExA(handler, nullptr, "Button", "&Retry");
+  ASSERT_TRUE(retry);
+  PostMessageA(retry, BM_CLICK, 0, 0);
+  EXPECT_TRUE(pumpUntil([&] { return dialogOf(demoProcess) == nullptr; }, 3000));
+  EXPECT_NE(cz::test::readFile("Error.log")
+                .find("   Error description: Error DEMO/1  Raised from the View menu\r\n"),
+            std::string::npos);
+  // The keys go to the foreground window, which the ended dialog does not
+  // hand back to the demo under this window manager-less desktop.
+  SetForegroundWindow(demo);
+  ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == demo; }, 2000));
+  ASSERT_TRUE(choose({VK_MENU, 'V'}, {'B'}));  // the program goes on
+  EXPECT_EQ(background(demo), kBlue);
 
   // "About" on the system menu shows the shell's about box, closed here.
   ASSERT_TRUE(choose({VK_MENU, VK_SPACE}, {'A'}));

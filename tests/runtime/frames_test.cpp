@@ -38,6 +38,10 @@ CZ_FUNCTION(TEST_LINESCALLER) {
   return lines;
 }
 
+CZ_FUNCTION(TEST_FILES) { return Item::array({call("PROCFILE"_f, 0), call("PROCFILE"_f, 1)}); }
+CZ_FUNCTION(TEST_FILESCALLER) { return call("TEST_FILES"_f); }
+CZ_FUNCTION(TEST_FILESBYNAME) { return callByName("TEST_FILES", {}); }
+
 // The debugger view of the caller's parameters, one level up.
 CZ_FUNCTION(TEST_PEEK) {
   return Item::array({call("__DBGVMSTKLCOUNT"_f, 1), call("__DBGVMPARLLIST"_f, 1),
@@ -94,6 +98,15 @@ TEST(Frames, ProcLineReportsTheCallingLines) {
   EXPECT_EQ(lines[1].ni(), int(innerLine));
   EXPECT_EQ(lines[2].ni(), int(outerLine));
   EXPECT_EQ(lines[3].ni(), 0);  // no level there
+}
+
+// The base name of the source file of each calling line; "" for a level
+// that no source line called (a name held in a string, or none at all).
+TEST(Frames, ProcFileNamesTheCallingSourceFile) {
+  EXPECT_EQ(strings(call("TEST_FILESCALLER"_f)),
+            (std::vector<std::string>{"frames_test.cpp", "frames_test.cpp"}));
+  EXPECT_EQ(strings(call("TEST_FILESBYNAME"_f)), (std::vector<std::string>{"frames_test.cpp", ""}));
+  EXPECT_EQ(call("PROCFILE"_f, 5).str(), "");
 }
 
 TEST(Frames, DebuggerStackFunctions) {

@@ -32,6 +32,9 @@ const std::map<std::string, const char*> skipped = {
     {"WINRUN", "runs the message loop until the main window closes"},
     {"WAITMESSAGE", "blocks until a message arrives"},
     {"SLEEPMS", "sleeps as long as it is asked"},
+    {"WAITSECONDS", "keeps the processor busy as long as it is asked"},
+    {"MSGWAIT", "shows its window as long as it is asked"},
+    {"STOPUNTIL", "handles messages until a condition holds, which a random one never does"},
     {"RUNANDWAIT", "waits for the program it starts to end"},
     // WinHelpA starts winhlp32, another program, whose error boxes on a random file keep the
     // request waiting: no answerer in this process reaches them.

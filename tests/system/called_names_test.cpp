@@ -22,8 +22,6 @@ const std::set<std::string> kAwaitedNatives = {
     "TIMAGE",  // the printer's SayImage
     // Printing: the preview of a recorded job.
     "RPREVIEW",
-    // The 3-D look of controls.
-    "CTL3DLOOK",
     // The application's own entry, which the start-up calls.
     "MAIN",
 };

@@ -59,8 +59,9 @@ Item detail::libraryException(const Frame& frame, const std::exception& thrown) 
 
 namespace {
 
-Item runMethod(const Method& m, const Item& self, Item* argv, int argc, unsigned line) {
-  Frame frame(FrameKind::Method, m.symbol, m.owner, self, argv, argc, line);
+Item runMethod(const Method& m, const Item& self, Item* argv, int argc, unsigned line,
+               const char* file) {
+  Frame frame(FrameKind::Method, m.symbol, m.owner, self, argv, argc, line, file);
   switch (m.kind) {
     case MethodKind::Method: return detail::guarded(frame, [&] { return m.fn(frame); });
     case MethodKind::Virtual: return Item();
@@ -84,11 +85,11 @@ Item runMethod(const Method& m, const Item& self, Item* argv, int argc, unsigned
 // when it has one, which runs under the message sent; else the no-method
 // error.
 [[gnu::noinline]] Item unknownMessage(const Class* cls, const Item& receiver, Symbol& msg,
-                                      Item* argv, int argc, unsigned line) {
+                                      Item* argv, int argc, unsigned line, const char* file) {
   if (const Method* handler = cls ? cls->errorHandler() : nullptr) {
     Method m = *handler;
     m.symbol = &msg;
-    return runMethod(m, receiver, argv, argc, line);
+    return runMethod(m, receiver, argv, argc, line, file);
   }
   return noMethod(receiver, msg, argv, argc);
 }
@@ -125,25 +126,27 @@ Frame* frameAbove(Frame* from, int level) {
   return from;
 }
 
-Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc, unsigned line) {
+Item sendv(const Item& receiver, Symbol& msg, Item* argv, int argc, unsigned line,
+           const char* file) {
   const Item& r = receiver.deref();
   Class* cls = r.classOf();
   if (cls) {
     if (const Method* m = cls->find(msg)) {
-      if (m->kind != MethodKind::Method) return runMethod(*m, r, argv, argc, line);
-      Frame frame(FrameKind::Method, m->symbol, m->owner, r, argv, argc, line);
+      if (m->kind != MethodKind::Method) return runMethod(*m, r, argv, argc, line, file);
+      Frame frame(FrameKind::Method, m->symbol, m->owner, r, argv, argc, line, file);
       return detail::guarded(frame, [&] { return m->fn(frame); });
     }
   } else if (&msg == &"EVAL"_m && r.isBlock()) {
-    return evalv(r, argv, argc, line);
+    return evalv(r, argv, argc, line, file);
   }
-  return unknownMessage(cls, r, msg, argv, argc, line);
+  return unknownMessage(cls, r, msg, argv, argc, line, file);
 }
 
 Item sendAs(const Class& ancestor, const Item& self, Symbol& msg, Item* argv, int argc,
-            unsigned line) {
-  if (const Method* m = ancestor.find(msg)) return runMethod(*m, self.deref(), argv, argc, line);
-  return unknownMessage(&ancestor, self.deref(), msg, argv, argc, line);
+            unsigned line, const char* file) {
+  if (const Method* m = ancestor.find(msg))
+    return runMethod(*m, self.deref(), argv, argc, line, file);
+  return unknownMessage(&ancestor, self.deref(), msg, argv, argc, line, file);
 }
 
 Item sendByName(const Item& receiver, std::string_view msg, std::span<const Item> args) {

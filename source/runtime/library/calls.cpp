@@ -43,6 +43,16 @@ CZ_FUNCTION(PROCLINE) {
   return below && below->caller() ? int(below->callLine()) : 0;
 }
 
+// The source file a level is at, without its directories: the file of the
+// line from which it called the level below it; "" where that is unknown.
+CZ_FUNCTION(PROCFILE) {
+  Frame* below = frameAbove(&f, f[1].ni());
+  const char* file = below && below->caller() ? below->callFile() : nullptr;
+  if (!file) return "";
+  std::string_view path = file;
+  return path.substr(path.find_last_of("/\\") + 1);
+}
+
 // The block receives EVAL's own parameters after the first, as they were passed.
 CZ_FUNCTION(EVAL) {
   std::span<Item> args = f.params().subspan(f.pcount() > 0 ? 1 : 0);
