@@ -63,8 +63,9 @@ static int addDriver(const char* name, const char* ppd) {
   driver.pDriverPath = (char*)"wineps.drv";
   driver.pDataFile = (char*)ppd;
   driver.pConfigFile = (char*)"wineps.drv";
-  return AddPrinterDriverExA(NULL, 3, (BYTE*)&driver, APD_COPY_ALL_FILES) ? 0
-                                                                           : fail("AddPrinterDriverEx");
+  return AddPrinterDriverExA(NULL, 3, (BYTE*)&driver, APD_COPY_ALL_FILES)
+             ? 0
+             : fail("AddPrinterDriverEx");
 }
 
 static int registerPort(const char* port) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "corvane/brush.h"
@@ -317,6 +318,86 @@ TEST_F(PrintJob, GetPixelReadsAndSetPixelWritesTheColour) {
   canvas.fill(RECT{3, 4, 4, 5}, RGB(0, 128, 0));
   EXPECT_EQ(printer.send("GetPixel"_m, 4, 3).num(), RGB(0, 128, 0));
   EXPECT_EQ(canvas.at(3, 4), 0x008000u) << "reading leaves the pixel";
+  printer[P::hDCOut] = 0;
+  printer.send("End"_m);
+}
+
+TEST_F(PrintJob, ImportedMetafilePlaysOverThePageAndLeavesTheMappingAsItWas) {
+  forgetJob("corvane-import");
+  Item printer = TPrinter::New({.cDocument = "corvane-import"});
+  ASSERT_NE(printer[P::hDC].num(), 0);
+  // An enhanced metafile recorded for this printer: red over (300, 400) to
+  // (600, 700) of its device units.
+  std::string file = scratch_.path("import.emf");
+  Item recording = call("CREATEENHMETAFILE"_f, printer[P::hDC], file, "import");
+  Item red = call("CREATESOLIDBRUSH"_f, int(RGB(255, 0, 0)));
+  call("FILLRECT"_f, recording, Item::array({400, 300, 700, 600}), red);
+  call("DELETEENHMETAFILE"_f, call("CLOSEENHMETAFILE"_f, recording));
+  call("DELETEOBJECT"_f, red);
+
+  PageGeometry geo(dcOf(printer[P::hDC]));
+  Expectations e("corvane-import", geo.dpi);
+  e.line("pages", 1).line("page", 1);
+  // The metafile's origin is the sheet's corner: the printer's offsets are
+  // taken back.
+  e.line("colour", 450, 550, "ff0000").line("colour", 310, 410, "ff0000");
+  e.line("colour", 590, 690, "ff0000").line("colour", 290, 550, "ffffff");
+  e.line("colour", 610, 550, "ffffff").line("colour", 450, 710, "ffffff");
+  printer.send("StartPage"_m);
+  printer.send("ImportWMF"_m, file);
+  Item font = printer.send("SetFont"_m);
+  printer.send("CmSay"_m, 20, 2, "After");
+  expectTextCell(e, geo.pageX(20), geo.pageY(200), textWidth(printer, "After", font),
+                 cellHeight(printer, font));
+  printer.send("EndPage"_m);
+  printer.send("End"_m);
+  EXPECT_NE(printedJob("corvane-import"), "");
+}
+
+TEST_F(PrintJob, ShapesDrawWhatGdiDrawsFromTheirArgumentOrder) {
+  Item printer = TPrinter::New({.cDocument = "corvane-shapes", .lMeta = true});
+  struct Case {
+    const char* name;
+    std::function<void(const Item&)> viaPrinter;
+    std::function<void(HDC)> viaGdi;
+  } cases[] = {
+      {"Box", [](const Item& p) { p.send("Box"_m, 5, 10, 30, 50); },
+       [](HDC dc) { Rectangle(dc, 10, 5, 50, 30); }},
+      {"Line", [](const Item& p) { p.send("Line"_m, 5, 10, 30, 50); },
+       [](HDC dc) {
+         MoveToEx(dc, 10, 5, nullptr);
+         LineTo(dc, 50, 30);
+       }},
+      {"Ellipse", [](const Item& p) { p.send("Ellipse"_m, 5, 10, 30, 50); },
+       [](HDC dc) { Ellipse(dc, 10, 5, 50, 30); }},
+      {"Arc", [](const Item& p) { p.send("Arc"_m, 5, 10, 30, 50, 50, 5, 10, 30); },
+       [](HDC dc) { Arc(dc, 10, 5, 50, 30, 50, 5, 10, 30); }},
+      {"Chord", [](const Item& p) { p.send("Chord"_m, 5, 10, 30, 50, 50, 5, 10, 30); },
+       [](HDC dc) { Chord(dc, 10, 5, 50, 30, 50, 5, 10, 30); }},
+      {"Pie", [](const Item& p) { p.send("Pie"_m, 5, 10, 30, 50, 5, 50, 30, 10); },
+       [](HDC dc) { Pie(dc, 10, 5, 50, 30, 50, 5, 10, 30); }},
+      {"RoundBox",
+       [](const Item& p) {
+         p.send("RoundBox"_m, 10, 5, 50, 30, 8, 8, Item(), int(RGB(255, 0, 0)));
+       },
+       [](HDC dc) {
+         HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+         HGDIOBJ old = SelectObject(dc, red);
+         RoundRect(dc, 10, 5, 50, 30, 8, 8);
+         SelectObject(dc, old);
+         DeleteObject(red);
+       }},
+  };
+  for (const Case& c : cases) {
+    DibCanvas got(60, 40, RGB(255, 255, 255)), want(60, 40, RGB(255, 255, 255));
+    printer[P::hDCOut] = Item(std::int64_t(reinterpret_cast<std::uintptr_t>(got.dc())));
+    c.viaPrinter(printer);
+    c.viaGdi(want.dc());
+    EXPECT_EQ(got.pixels().bgra, want.pixels().bgra) << c.name;
+    int drawn = 0;
+    for (std::uint32_t px : got.pixels().bgra) drawn += (px & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(drawn, 20) << c.name;
+  }
   printer[P::hDCOut] = 0;
   printer.send("End"_m);
 }

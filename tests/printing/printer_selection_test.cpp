@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <dlgs.h>
+
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "corvane/printer.h"
@@ -130,6 +133,58 @@ TEST_F(PrinterSelection, SetPrintDefaultWritesTheDeviceEntryOfAnInstalledPrinter
   call("SETPRINTDEFAULT"_f, "Corvane PS");
   call("PRINTERINIT"_f);
   EXPECT_EQ(call("PRNGETNAME"_f).str(), "Corvane PS");
+}
+
+// Chooses the printer in the print or printer-setup dialog's printer list,
+// as a user picks it, before the dialog is confirmed.
+std::function<void(HWND)> choosePrinter(const char* name) {
+  return [name](HWND dialog) {
+    for (int id : {cmb1, cmb4}) {  // the setup dialog's list, the print dialog's
+      HWND list = GetDlgItem(dialog, id);
+      if (!list || SendMessageA(list, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name)) < 0) continue;
+      SendMessageA(list, CB_SELECTSTRING, WPARAM(-1), LPARAM(name));
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(list));
+    }
+  };
+}
+
+TEST_F(PrinterSelection, DialogsKeepTheChoiceAndACancelIsNoFailure) {
+  {
+    DialogAnswerer confirm(IDOK, choosePrinter("Corvane Letter"));
+    Item hDC = call("PRINTERSETUP"_f);
+    ASSERT_NE(hDC.num(), 0);
+    call("DELETEDC"_f, hDC);
+  }
+  // The record keeps the choice, device names and device mode, for the
+  // contexts made from it.
+  EXPECT_EQ(call("PRNGETNAME"_f).str(), "Corvane Letter");
+  auto* mode = static_cast<DEVMODEA*>(GlobalLock(record().hDevMode));
+  ASSERT_NE(mode, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(mode->dmDeviceName), "Corvane Letter");
+  GlobalUnlock(record().hDevMode);
+  Item hDC = call("GETPRINTDEFAULT"_f);
+  EXPECT_NE(hDC.num(), 0);
+  call("DELETEDC"_f, hDC);
+  {
+    DialogAnswerer confirm(IDOK, choosePrinter("Corvane PS"));
+    hDC = call("GETPRINTDC"_f, 0, false, false);
+    ASSERT_NE(hDC.num(), 0);
+    call("DELETEDC"_f, hDC);
+  }
+  EXPECT_EQ(call("PRNGETNAME"_f).str(), "Corvane PS");
+  EXPECT_FALSE(call("PRNGETPAGNUMS"_f).log());
+  EXPECT_EQ(numbers(call("PRNPAGERANGE"_f)), "1 1");
+
+  // A model that names no printer: a beep, then the print dialog, here
+  // cancelled, which is no failure: no message and portrait.
+  DialogAnswerer cancel(IDCANCEL);
+  Item printer = call("PRINTBEGIN"_f, "corvane-cancelled", false, false, "no such model");
+  EXPECT_EQ(cancel.count(), 1);
+  EXPECT_EQ(printer[P::hDC].num(), 0);
+  EXPECT_EQ(call("COMDLGXERR"_f).num(), 0);
+  EXPECT_EQ(printer[P::nOrient].num(), 1);
+  call("PRINTEND"_f);
+  EXPECT_EQ(cancel.count(), 1) << "nothing more was shown";
 }
 
 TEST_F(PrinterSelection, EscapesGetBuffersForWhatTheyWrite) {
