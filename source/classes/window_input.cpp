@@ -24,6 +24,20 @@ Item evalKeyBlock(const Item& block, const Item& self) {
 
 std::string classNameOf(const Item& hWnd) { return call("GETCLASSNAME"_f, hWnd).str(); }
 
+// The tool bar among the controls whose own tooltip control is hTip: its
+// tooltip's requests come from the tooltip, which has no object.
+Item toolBarWithTip(const Item& self, const Item& hTip) {
+  constexpr int kGetToolTips = WM_USER + 35;  // TB_GETTOOLTIPS
+  const Item& controls = self[W::aControls];
+  for (std::size_t i = 1; controls.isArray() && i <= controls.len(); ++i) {
+    const Item& hCtl = controls[i][W::hWnd];
+    if (hasHandle(hCtl) && classNameOf(hCtl) == "ToolbarWindow32" &&
+        sameHandle(call("SENDMESSAGE"_f, hCtl, kGetToolTips), hTip))
+      return controls[i];
+  }
+  return Item();
+}
+
 bool hasTabStop(const Item& wnd) {
   return (call("GETWINDOWLONG"_f, wnd[W::hWnd], GWL_STYLE).nl() & WS_TABSTOP) != 0;
 }
@@ -307,7 +321,9 @@ Item TWindow_Notify(Frame& f) {
   const Item& self = f.self();
   const Item& pNMHDR = f[2];
   Item code = call("GETNMHDRCODE"_f, pNMHDR);
-  Item sender = call("OWNDFROMHWND"_f, call("GETNMHDRHWNDFROM"_f, pNMHDR));
+  Item hFrom = call("GETNMHDRHWNDFROM"_f, pNMHDR);
+  Item sender = call("OWNDFROMHWND"_f, hFrom);
+  if (!sender.isObject()) sender = toolBarWithTip(self, hFrom);
   if (!sender.isObject()) return Item();
   if (code.num() == 103 || code.num() == -402) {
     sender.send("SELCHANGED"_m);

@@ -4,6 +4,7 @@
 
 #include "bitmaps.h"
 #include "gdi.h"
+#include "palette_registry.h"
 #include "resource_module.h"
 
 using namespace cz;
@@ -75,6 +76,19 @@ CZ_FUNCTION(PALBMPLOAD) {
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const auto* dib = loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
   return pairOfDib(nullptr, dib, dib ? SizeofResource(module, found) : 0);
+}
+
+// PALBMPFREE(hBitmap, hPalette): deletes the pair; a registered bitmap's
+// record goes with it, so that no window keeps a deleted palette.
+CZ_FUNCTION(PALBMPFREE) {
+  HGDIOBJ bitmap = handle<HGDIOBJ>(f[1]), palette = handle<HGDIOBJ>(f[2]);
+  PaletteRegistryRelease(static_cast<HBITMAP>(bitmap));
+  for (HGDIOBJ h : {bitmap, palette})
+    if (h && GetObjectType(h)) {
+      untrackResource(h);
+      DeleteObject(h);
+    }
+  return Item();
 }
 
 // BLOCKWORDAT2(hMem): the unsigned 16-bit value at byte 2 of the block, 16

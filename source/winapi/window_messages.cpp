@@ -35,12 +35,15 @@ CZ_FUNCTION(POSTMESSAGE) {
   return PostMessageA(hWnd, static_cast<UINT>(f[2].nl()), wparam(f[3]), lParam) ? 1 : 0;
 }
 
-// SENDMESSAGE(hWnd, nMsg, [nWParam], [nLParam or cText]): also to -1.
+// SENDMESSAGE(hWnd, nMsg, [nWParam], [nLParam or cText]): also to -1.  A
+// text passed by reference is a buffer that the message fills: it comes back
+// at the length it had.
 CZ_NATIVE_ENTERS_WINDOWS(SENDMESSAGE) {
   HWND hWnd = handle(f[1]);
   if (f[1].nl() != -1 && !IsWindow(hWnd)) return 0;
   SendParam lParam(f[4]);
   LRESULT r = SendMessageA(hWnd, static_cast<UINT>(f[2].nl()), wparam(f[3]), lParam.value);
+  if (f.isByRef(4) && f[4].isString()) f.store(4, lParam.text);
   return Item(static_cast<std::int32_t>(r));
 }
 

@@ -195,6 +195,7 @@ TEST(NativeSweep, EveryFunctionTakesRandomArgumentsWithoutCrashOrHang) {
   fs::current_path(home);  // files the calls create stay here
   Settings settingsBefore = settings();
 
+  SetDllDirectoryA(FREEIMAGE_DIR);  // the image library's calls reach it
   SetUnhandledExceptionFilter(onCrash);
   test::DialogAnswerer boxes(IDCANCEL);
   std::atomic<bool> done{false};

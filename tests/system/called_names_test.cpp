@@ -17,9 +17,7 @@ namespace {
 // call) fails the test.
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
-    "FILOADIMG",
-    "TICON",   // the image list's AddIcon
-    "TIMAGE",  // the printer's SayImage
+    "TICON",  // the image list's AddIcon
     // Printing: the preview of a recorded job.
     "RPREVIEW",
     // The application's own entry, which the start-up calls.
