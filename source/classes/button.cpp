@@ -2,8 +2,10 @@
 // action block, a guard against re-entry while the action runs, the
 // default-button look that follows the focus, and arrow keys that move
 // between controls.
-#include "corvane/messages.h"
 #include "control_shared.h"
+#include "control_source.h"
+#include "corvane/control.h"
+#include "corvane/messages.h"
 #include "object_helpers.h"
 
 using namespace cz;
@@ -58,6 +60,10 @@ CZ_CLASS(TButton, TControl) {
     return self;
   });
   c.method("Click", TButton_Click);
+  c.method("cGenPRG", [](const Item& self) {
+    return Item("\r\n" + controlSourceLine(self, "BUTTON", 1) +
+                " ;\r\n      ACTION MsgInfo( \"Not defined yet!\" )\r\n");
+  });
   c.method("GotFocus", [](const Item& self, const Item& hOld) {
     setButtonStyle(self, BS_DEFPUSHBUTTON);
     return sendSuper(TButtonClass(), self, "GotFocus"_m, hOld);

@@ -3,11 +3,48 @@
 
 #include <shellapi.h>
 
+#include <cstdint>
+#include <cstring>
+
 using namespace cz;
 using namespace cz::win;
 
-// EXTRACTICON(cFile, nIndex): 0 when the file has no such icon.
+namespace {
+
+// An icon file (its header 0, 1) whose directory promises images that are
+// not all inside it: the system would read past its end.
+bool brokenIconFile(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size{};
+  WORD header[3] = {};
+  DWORD got = 0;
+  bool broken = false;
+  if (GetFileSizeEx(file, &size) && ReadFile(file, header, sizeof header, &got, nullptr) &&
+      got == sizeof header && header[0] == 0 && header[1] == 1) {
+    broken = header[2] == 0;
+    for (WORD i = 0; i < header[2] && !broken; ++i) {
+      BYTE entry[16];
+      broken = !ReadFile(file, entry, sizeof entry, &got, nullptr) || got != sizeof entry;
+      if (broken) break;
+      DWORD bytes, offset;
+      memcpy(&bytes, entry + 8, 4);
+      memcpy(&offset, entry + 12, 4);
+      broken = bytes < sizeof(BITMAPINFOHEADER) ||
+               std::uint64_t(offset) + bytes > std::uint64_t(size.QuadPart);
+    }
+  }
+  CloseHandle(file);
+  return broken;
+}
+
+}  // namespace
+
+// EXTRACTICON(cFile, nIndex): 0 when the file has no such icon, or is an
+// icon file cut short.
 CZ_FUNCTION(EXTRACTICON) {
+  if (brokenIconFile(f[1].c_str())) return 0;
   HICON h = ExtractIconA(appInstance(), f[1].c_str(), UINT(f[2].nl()));
   return reinterpret_cast<std::uintptr_t>(h) == 1 ? Item(0) : handleItem(h);
 }

@@ -11,14 +11,35 @@ HINSTANCE cz::win::appInstance() {
 
 CZ_FUNCTION(GETINSTANCE) { return handleItem(appInstance()); }
 
-// CREATEWINDOW(cClass, cTitle, nStyle, nX, nY, nWidth, nHeight, hParent, nId,
-//              [cParam])
-CZ_NATIVE_ENTERS_WINDOWS(CREATEWINDOW) {
+namespace {
+
+// The window of the first nine arguments of CREATEWINDOW and MGETCREATE,
+// with the text of the tenth as lpParam when there are ten or more.
+Item createWindow(Frame& f, DWORD exStyle) {
   void* param = f.pcount() >= 10 ? const_cast<char*>(f[10].c_str()) : nullptr;
-  HWND hWnd = CreateWindowExA(0, f[1].c_str(), f[2].c_str(), static_cast<DWORD>(f[3].nl()),
+  HWND hWnd = CreateWindowExA(exStyle, f[1].c_str(), f[2].c_str(), static_cast<DWORD>(f[3].nl()),
                               f[4].nl(), f[5].nl(), f[6].nl(), f[7].nl(), handle(f[8]),
                               handle<HMENU>(f[9]), appInstance(), param);
   return handleItem(hWnd);
+}
+
+}  // namespace
+
+// CREATEWINDOW(cClass, cTitle, nStyle, nX, nY, nWidth, nHeight, hParent, nId,
+//              [cParam])
+CZ_NATIVE_ENTERS_WINDOWS(CREATEWINDOW) { return createWindow(f, 0); }
+
+// MGETCREATE(cClass, cCaption, nStyle, nX, nY, nWidth, nHeight, hParent, nId,
+//            [cParam], nExStyle)
+CZ_NATIVE_ENTERS_WINDOWS(MGETCREATE) { return createWindow(f, static_cast<DWORD>(f[11].nl())); }
+
+// MOVEGET(hWnd): the formatting rectangle of an edit control follows its
+// client rectangle after a resize.
+CZ_NATIVE_ENTERS_WINDOWS(MOVEGET) {
+  RECT rc;
+  HWND hWnd = handle(f[1]);
+  if (GetClientRect(hWnd, &rc)) SendMessageA(hWnd, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rc));
+  return Item();
 }
 
 // GETERRMSG(): the system's text for GetLastError().

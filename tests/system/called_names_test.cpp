@@ -17,7 +17,6 @@ namespace {
 // call) fails the test.
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
-    "TICON",  // the image list's AddIcon
     // Printing: the preview of a recorded job.
     "RPREVIEW",
     // The application's own entry, which the start-up calls.
