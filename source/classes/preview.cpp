@@ -139,12 +139,13 @@ void checkFactor(const Item& self, std::int64_t n) {
 }
 
 // A block that sends the message to the preview with the block's arguments.
-Item sender(const Item& self, Symbol& message) {
+Item action(const Item& self, Symbol& message) {
   return block(with(self, Item(message.name)), [](Item& preview, Item& name, Frame& f) {
     std::span<Item> args = f.params();
     return sendv(preview, intern(name.str()), args.data(), int(args.size()));
   });
 }
+
 // The page views, after each change of view.
 void placeViews(const Item& self);
 
@@ -199,7 +200,7 @@ CZ_CLASS(TPreview, HBObject) {
 
 namespace {
 
-Item action(const Item& self, Symbol& message) { return sender(self, message); }
+// A toggle from the menu: the message with lFromMenu .T.
 Item actionFromMenu(const Item& self, Symbol& message) {
   return block(with(self, Item(message.name)),
                [](Item& preview, Item& name) { return preview.send(intern(name.str()), true); });
@@ -669,15 +670,19 @@ Item TPreview_SetFactor(Frame& f) {
   return Item();
 }
 
+// A GET-style block over a variable of the dialog.
+Item setGet(const Var& value) {
+  return block(with(value), [](Item& var, Frame& f) {
+    if (f.pcount() > 0) var = f[1];
+    return var;
+  });
+}
+
 // The range dialog's page field: valid from low() to high(); anything else
 // beeps and keeps the focus.
 Item pageField(const Item& dialog, int id, const Var& value, Item valid) {
   return TGet::ReDefine({.nId = id,
-                         .bSetGet = block(with(value),
-                                          [](Item& var, Frame& f) {
-                                            if (f.pcount() > 0) var = f[1];
-                                            return var;
-                                          }),
+                         .bSetGet = setGet(value),
                          .oWnd = dialog,
                          .cPicture = "@K 99999",
                          .bValid = valid});
@@ -715,11 +720,7 @@ Item TPreview_PrintPage(Frame& f) {
                        .oWnd = dialog,
                        .lCancel = true});
     TRadMenu::Redefine(
-        {.bSetGet = block(with(option),
-                          [](Item& var, Frame& f) {
-                            if (f.pcount() > 0) var = f[1];
-                            return var;
-                          }),
+        {.bSetGet = setGet(option),
          .oWnd = dialog,
          .anIds = Item::array({103, 104, 105}),
          .bChange = block(with(option, firstGet, lastGet), [](Item& o, Item& a, Item& b) {

@@ -269,7 +269,8 @@ TEST_F(Preview, RangeDialogPrintsAllTheCurrentOrARangeOfPages) {
         enabledByRange = IsWindowEnabled(first) && IsWindowEnabled(last);
         if (c.option != 105) return;
         auto focused = [&] {
-          GUITHREADINFO info{sizeof info};
+          GUITHREADINFO info{};
+          info.cbSize = sizeof info;
           GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
           return info.hwndFocus;
         };
@@ -309,6 +310,11 @@ TEST_F(Preview, NoJobAndNoResourceDllAreReportedAndLeaveNoWindowNorFiles) {
     ASSERT_EQ(answerer.count(), 1);
     EXPECT_NE(answerer.answers()[0].text.find("no recorded print job"), std::string::npos);
   }
+  // The application's block for bar buttons: kept, and answered without an argument.
+  Item buttons = block([] { return true; });
+  EXPECT_TRUE(call("RPREVUSERBTNS"_f, buttons).sameAs(buttons));
+  EXPECT_TRUE(call("RPREVUSERBTNS"_f).sameAs(buttons));
+
   SetDllDirectoryA("");
   Item printer = recordedJob("corvane-preview-nodll", 2);
   std::vector<std::string> files = pageFiles(printer);
