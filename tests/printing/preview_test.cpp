@@ -138,19 +138,25 @@ TEST_F(Preview, ThreePagesPagedByKeysWheelAndBarZoomedAndClosedWithoutFiles) {
       int page;
     };
     // Page Down, End (and End again at the limit), Page Up, Home, Page Up at the first.
+    // The page that the input has led to, once its messages have come through.
+    auto pageAfterInput = [&](int expected) {
+      pumpUntil([&] { return preview[V::nPage].i64() == expected; }, 2000);
+      return preview[V::nPage].i64();
+    };
     for (Step s : {Step{VK_NEXT, 2}, Step{VK_END, 3}, Step{VK_END, 3}, Step{VK_PRIOR, 2},
                    Step{VK_HOME, 1}, Step{VK_PRIOR, 1}}) {
       key(s.vk);
-      EXPECT_EQ(preview[V::nPage].i64(), s.page) << "after key " << s.vk;
+      EXPECT_EQ(pageAfterInput(s.page), s.page) << "after key " << s.vk;
     }
     EXPECT_EQ(meta1[W::cCaption].str(), files[0]);
+    ctltest::moveMouseTo(ctltest::centreOf(hwndOf(meta1)));  // the wheel turned over the page
     wheel(-WHEEL_DELTA, false);
-    EXPECT_EQ(preview[V::nPage].i64(), 2) << "a turn towards the user: the next page";
+    EXPECT_EQ(pageAfterInput(2), 2) << "a turn towards the user: the next page";
     EXPECT_EQ(labelOf(preview), "Page: 2 / 3");
     wheel(-WHEEL_DELTA, true);
-    EXPECT_EQ(preview[V::nPage].i64(), 3) << "with Control: the last page";
+    EXPECT_EQ(pageAfterInput(3), 3) << "with Control: the last page";
     wheel(WHEEL_DELTA, true);
-    EXPECT_EQ(preview[V::nPage].i64(), 1) << "with Control away: the first page";
+    EXPECT_EQ(pageAfterInput(1), 1) << "with Control away: the first page";
 
     // Two pages side by side, then the zoom leaves them.
     clickButton(preview, 6);
@@ -263,7 +269,9 @@ TEST_F(Preview, RangeDialogPrintsAllTheCurrentOrARangeOfPages) {
       key(VK_NEXT);  // the current page is 2
       DialogAnswerer answerer(101, [&](HWND dialog) {
         HWND first = GetDlgItem(dialog, 106), last = GetDlgItem(dialog, 107);
-        disabledAtFirst = !IsWindowEnabled(first) && !IsWindowEnabled(last);
+        // The dialog may show before its start block has run: wait for it a while.
+        for (int i = 0; i < 50 && !disabledAtFirst; ++i, Sleep(20))
+          disabledAtFirst = !IsWindowEnabled(first) && !IsWindowEnabled(last);
         ctltest::clickAt(ctltest::centreOf(GetDlgItem(dialog, c.option)));
         Sleep(100);
         enabledByRange = IsWindowEnabled(first) && IsWindowEnabled(last);
