@@ -10,6 +10,7 @@
 
 #include "corvane/clipboard.h"
 #include "corvane/menu.h"
+#include "corvane/printer.h"
 #include "corvane/runtime.h"
 #include "corvane/window.h"
 #include "demo_dialogs.h"
@@ -97,6 +98,24 @@ void addViewMenu(const Item& wnd, bool look2007) {
   call("MENUEND"_f);
 }
 
+// File, Preview beside Print: the window's drawing recorded as a page and
+// shown in the print preview.
+void addPreviewItem(const Item& wnd, const Item& fileMenu) {
+  Item preview = block(with(wnd), [](Item& wnd) {
+    Item printer = call("PRINTBEGIN"_f, wnd.send("cTitle"_m), false, true, Item(), false, false);
+    call("PAGEBEGIN"_f);
+    call("SYSREFRESH"_f);  // the window repaints after the printer's set-up
+    call("WNDPRINT"_f, wnd[W::hWnd], printer[TPrinterData::hDCOut], 0, 0, 4);
+    call("PAGEEND"_f);
+    return call("PRINTEND"_f);
+  });
+  fileMenu.send("Insert"_m,
+                TMenuItem::New({.cPrompt = "Pre&view...",
+                                .cMsg = "Shows the window's page in the print preview",
+                                .bAction = preview}),
+                8);
+}
+
 // The bar in the look asked for; the one it replaces is ended.
 void buildBar(const Item& wnd, bool look2007) {
   Item previous = wnd[W::oMenu];
@@ -106,6 +125,7 @@ void buildBar(const Item& wnd, bool look2007) {
   addViewMenu(wnd, look2007);
   bar.send("AddHelp"_m, "Corvane demo", "A Win32 GUI through an xBase object model");
   call("MENUEND"_f);
+  addPreviewItem(wnd, bar[M::aMenuItems][1][I::bAction]);
   wnd.send("SetMenu"_m, bar);
   if (previous.isObject()) previous.send("End"_m);
 }

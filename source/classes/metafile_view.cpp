@@ -181,7 +181,7 @@ Item TMetaFile_New(Frame& f) {
   self.send("Register"_m);
   self.send("SetColor"_m, f[7], f[8]);
   if (self[M::lShadow].log()) self[M::oPen] = TPen::New({.nWidth = 5});
-  if (oWnd.isObject() && call("ISWINDOWVISIBLE"_f, oWnd[W::hWnd]).log()) {
+  if (oWnd.isObject() && hasHandle(oWnd[W::hWnd])) {  // a window that exists, shown or not
     self.send("Create"_m);
     self.send("Default"_m);
     self[W::lVisible] = true;
@@ -199,9 +199,12 @@ Item TMetaFile_Paint(Frame& f) {
     const Item& file = self[W::cCaption];
     if (file.isString() && call("FILE"_f, file).log())
       self[M::hMeta] = call("GETENHMETAFILE"_f, file);
-    else if (!empty(file))
+    else if (!empty(file)) {
+      // Told once: the view paints an empty page until another file is set.
+      self[W::cCaption] = "";
       call("MSGALERT"_f,
            "Could not find the Metafile,\r\nplease check your TEMP environment variable");
+    }
   }
   if (!hasHandle(self[M::hMeta])) return Item();
   self.send("Shadow"_m);

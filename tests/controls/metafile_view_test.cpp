@@ -138,7 +138,7 @@ TEST(MetaFileView, TheShadowFallsOnTheParentBelowAndRight) {
   EXPECT_EQ(parent.at(r.left - 3, (r.top + r.bottom) / 2), pane);  // nothing on the left
 }
 
-TEST(MetaFileView, AMissingFileIsDroppedBySetFileAndAlertedOnPaint) {
+TEST(MetaFileView, AMissingFileIsDroppedBySetFileAndAlertedOnceOnPaint) {
   Page page;
   Item view = page.view();
   shown(view);
@@ -158,6 +158,9 @@ TEST(MetaFileView, AMissingFileIsDroppedBySetFileAndAlertedOnPaint) {
   shown(view);
   ASSERT_TRUE(pumpUntil([&] { return answerer.count() > 0; }, 3000));
   EXPECT_NE(answerer.answers()[0].text.find("Could not find the Metafile,"), std::string::npos);
+  // Told once: later paints show an empty page without another box.
+  EXPECT_EQ(shown(view).at(10, 10), white);
+  EXPECT_FALSE(pumpUntil([&] { return answerer.count() > 1; }, 500));
   view.send("SetFile"_m, page.file);
   cz::test::Pixels p = shown(view);
   EXPECT_EQ(p.at(p.width / 4, p.height / 4), rgb(kRed));

@@ -135,4 +135,74 @@ TEST(DemoPrint, FilePrintPutsTheWindowsDrawingOnThePage) {
   EXPECT_EQ(exitCode, 0);
 }
 
+// A visible top-level window of the process that holds a page view.
+struct PreviewSearch {
+  DWORD process;
+  HWND found;
+};
+
+BOOL CALLBACK findPreview(HWND h, LPARAM p) {
+  auto* s = reinterpret_cast<PreviewSearch*>(p);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(h, &owner);
+  if (owner == s->process && IsWindowVisible(h) &&
+      FindWindowExA(h, nullptr, "TMETAFILE", nullptr)) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+TEST(DemoPrint, FilePreviewShowsTheWindowsPageAndClosesWithTheDemoLeftRunning) {
+  DemoApp demo = startDemo(DEMO_APP);
+  std::unique_ptr<void, void (*)(void*)> ended(HANDLE(demo.process), [](void* process) {
+    if (process != HANDLE(-1) && WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+      TerminateProcess(process, 1);
+  });
+  ASSERT_TRUE(demo.window);
+  settledClient(demo.window);
+  SetForegroundWindow(demo.window);
+  ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == demo.window; }, 2000));
+  chord({VK_MENU, 'F'});
+  ASSERT_TRUE(pumpUntil(menuShows, 3000));
+  Sleep(50);
+  chord({'V'});
+  PreviewSearch search{GetProcessId(HANDLE(demo.process)), nullptr};
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        EnumWindows(findPreview, LPARAM(&search));
+        return search.found != nullptr;
+      },
+      10000))
+      << "no preview; the demo shows:" << windowTexts(demo.process);
+  HWND page = FindWindowExA(search.found, nullptr, "TMETAFILE", nullptr);
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        RECT r{};
+        GetClientRect(page, &r);
+        return r.right > 50 && r.bottom > 50;
+      },
+      5000))
+      << "the page view is placed";
+  // The page inside the preview's client area: white, with the window's picture on it.
+  Pixels shown = settledClient(search.found);
+  RECT r{};
+  GetWindowRect(page, &r);
+  MapWindowPoints(HWND_DESKTOP, search.found, reinterpret_cast<POINT*>(&r), 2);
+  std::set<std::uint32_t> colours;
+  for (int y = r.top + 2; y < r.bottom - 2 && y < shown.height; y += 4)
+    for (int x = r.left + 2; x < r.right - 2 && x < shown.width; x += 4)
+      colours.insert(shown.at(x, y));
+  EXPECT_TRUE(colours.count(0xFFFFFF)) << "the white page";
+  EXPECT_GT(colours.size(), 2u) << "the window's picture on the page";
+
+  PostMessageA(search.found, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(pumpUntil([&] { return !IsWindow(search.found); }, 5000));
+  EXPECT_TRUE(IsWindow(demo.window)) << "the demo lives on";
+  PostMessageA(demo.window, WM_CLOSE, 0, 0);
+  int exitCode = -1;
+  ASSERT_NE(_cwait(&exitCode, demo.process, 0), -1);
+  EXPECT_EQ(exitCode, 0);
+}
+
 }  // namespace

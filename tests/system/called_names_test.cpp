@@ -17,8 +17,6 @@ namespace {
 // call) fails the test.
 const std::set<std::string> kAwaitedNatives = {
     // Bitmaps and images.
-    // Printing: the preview of a recorded job.
-    "RPREVIEW",
     // The application's own entry, which the start-up calls.
     "MAIN",
 };
