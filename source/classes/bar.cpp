@@ -209,7 +209,7 @@ CZ_CLASS(TBar, TControl) {
     btn[B::lGroup] = false;
     self[R::nGroups] = self[R::nGroups] - Item(1);
   });
-  c.method("Display", [](const Item& self) { return btnbar::display(self); });
+  c.method("Display", [](const Item& self) { return displayByPaint(self); });
   c.method("EraseBkGnd", [](const Item&, const Item&) { return 1; });
   c.method("Float", TBar_Float);
   c.method("GoDown", [](const Item& self) { dock(self, 4); });

@@ -14,7 +14,4 @@ void releaseItem(const Item& item);
 // bar's TimerEval.
 Item timerEvalEvery400ms(const Item& bar);
 
-// Display: BeginPaint, Paint, EndPaint; answers 0.
-Item displayByPaint(const Item& bar);
-
 }  // namespace cz::bars

@@ -248,12 +248,7 @@ CZ_CLASS(TBitmap, TControl) {
   });
   c.method("Inspect", TBitmap_Inspect);
   CZ_METHOD_FN(TBitmap_KeyDown, "KeyDown");
-  c.method("Display", [](const Item& self) {
-    self.send("BeginPaint"_m);
-    self.send("Paint"_m);
-    self.send("EndPaint"_m);
-    return 0;
-  });
+  c.method("Display", [](const Item& self) { return displayByPaint(self); });
   c.method("End", [](const Item& self) {
     return hasWindow(self) ? sendSuper(TBitmapClass(), self, "End"_m) : self.send("Destroy"_m);
   });

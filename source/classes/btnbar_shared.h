@@ -21,14 +21,6 @@ Item defaultButtonGradient();
 // testParentClass applies the bar test of ShowPopup.
 void openPopup(const Item& self, bool testParentClass);
 
-// Display of the button and the bar: Paint between BeginPaint and EndPaint.
-inline Item display(const Item& self) {
-  self.send("BeginPaint"_m);
-  self.send("Paint"_m);
-  self.send("EndPaint"_m);
-  return 0;
-}
-
 // The bar's side as a number: 1 top, 2 left, 3 right, 4 bottom, 5 floating.
 inline long modeOf(const Item& bar) { return bar[TBarData::nMode].nl(); }
 

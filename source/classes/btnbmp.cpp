@@ -131,7 +131,7 @@ CZ_CLASS(TBtnBmp, TControl) {
     evalIfSet(self[B::bAction], self);
     sendSuper(TBtnBmpClass(), self, "Click"_m);
   });
-  c.method("Display", [](const Item& self) { return btnbar::display(self); });
+  c.method("Display", [](const Item& self) { return displayByPaint(self); });
   c.method("Disable", [](const Item& self) {
     sendSuper(TBtnBmpClass(), self, "Disable"_m);
     return self.send("Refresh"_m);

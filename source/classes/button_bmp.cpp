@@ -106,12 +106,7 @@ CZ_CLASS(TButtonBmp, TButton) {
                if (self[W::oWnd].isObject()) self[W::oWnd].send("SetMsg"_m, self[W::cMsg]);
                self.send("Refresh"_m);
              });
-    c.method("Display", [](const Item& self) {
-      self.send("BeginPaint"_m);
-      self.send("Paint"_m);
-      self.send("EndPaint"_m);
-      return 0;
-    });
+    c.method("Display", [](const Item& self) { return displayByPaint(self); });
   }
   c.method("Destroy", [](const Item& self) {
     deleteBitmap(self);

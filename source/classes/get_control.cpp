@@ -154,12 +154,7 @@ CZ_CLASS(TGet, TControl) {
     if (self[T::hHeap].num() != 0) self[T::hHeap] = 0;
     return sendSuper(TGetClass(), self, "Destroy"_m);
   });
-  c.method("Display", [](const Item& self) {
-    self.send("BeginPaint"_m);
-    self.send("Paint"_m);
-    self.send("EndPaint"_m);
-    return 0;
-  });
+  c.method("Display", [](const Item& self) { return displayByPaint(self); });
   c.method("EraseBkGnd", [](const Item&) { return 1; });
   c.method("cGenPrg", [](const Item& self) {
     auto n3 = [](const Item& v) { return call("STR"_f, v, 3); };

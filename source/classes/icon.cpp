@@ -67,12 +67,7 @@ CZ_CLASS(TIcon, TControl) {
     oWnd.send("DefControl"_m, self);
     return self;
   });
-  c.method("Display", [](const Item& self) {
-    self.send("BeginPaint"_m);
-    self.send("Paint"_m);
-    self.send("EndPaint"_m);
-    return 0;
-  });
+  c.method("Display", [](const Item& self) { return displayByPaint(self); });
   c.method("Paint",
            [](const Item& self) { return call("DRAWICON"_f, self[W::hDC], 0, 0, self[I::hIcon]); });
   c.method("Destroy", [](const Item& self) {

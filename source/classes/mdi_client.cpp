@@ -41,12 +41,7 @@ CZ_CLASS(TMdiClient, TWindow) {
   c.classData("lRegistered", false);
 
   c.method("New", TMdiClient_New);
-  c.method("Display", [](const Item& self) {
-    self.send("BeginPaint"_m);
-    self.send("Paint"_m);
-    self.send("EndPaint"_m);
-    return 0;
-  });
+  c.method("Display", [](const Item& self) { return displayByPaint(self); });
   c.method("Tile", [](const Item& self, const Item& lHorz) {
     return message(self, WM_MDITILE, lHorz.log() ? MDITILE_HORIZONTAL : MDITILE_VERTICAL);
   });
@@ -86,8 +81,8 @@ CZ_CLASS(TMdiClient, TWindow) {
   c.method("Select", [](const Item& self, const Item& n) {
     const Item& children = self[C::aWnd];
     std::int64_t i = n.i64();
-    Item hChild = i >= 1 && std::size_t(i) <= children.len() ? children[std::size_t(i)][W::hWnd]
-                                                              : Item(0);
+    Item hChild =
+        i >= 1 && std::size_t(i) <= children.len() ? children[std::size_t(i)][W::hWnd] : Item(0);
     message(self, WM_MDIACTIVATE, hChild);
   });
   c.method("SetMenu", TMdiClient_SetMenu);
@@ -108,11 +103,9 @@ Item TMdiClient_New(Frame& f) {
   const Item& self = f.self();
   const Item& oFrame = f[1];
   const Item& oMenu = oFrame[W::oMenu];
-  Item hWindowMenu =
-      oMenu.isObject()
-          ? call("GETSUBMENU"_f, oMenu[TMenuData::hMenu],
-                 mdi::windowMenuPosition(oMenu, f[2]) - 1)
-          : Item(0);
+  Item hWindowMenu = oMenu.isObject() ? call("GETSUBMENU"_f, oMenu[TMenuData::hMenu],
+                                             mdi::windowMenuPosition(oMenu, f[2]) - 1)
+                                      : Item(0);
   // CLIENTCREATESTRUCT: the window-list menu, then the first child's id.
   Item createParam = call("L2BIN"_f, hWindowMenu) + call("L2BIN"_f, orDefault(f[3], 1));
 

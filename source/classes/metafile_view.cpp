@@ -81,12 +81,7 @@ CZ_CLASS(TMetaFile, TControl) {
     parent.send("DefControl"_m, self);
     return self;
   });
-  c.method("Display", [](const Item& self) {
-    self.send("BeginPaint"_m);
-    self.send("Paint"_m);
-    self.send("EndPaint"_m);
-    return 0;
-  });
+  c.method("Display", [](const Item& self) { return displayByPaint(self); });
   c.method("MouseWheel",
            [](const Item& self, const Item& nKeys, const Item& nDelta, const Item& nX,
               const Item& nY) { return evalIfSet(self[M::bMouseWheel], nKeys, nDelta, nX, nY); });

@@ -173,7 +173,7 @@ CZ_CLASS(TMsgBar, TWindow) {
   });
   CZ_METHOD_FN(TMsgBar_Default, "Default");
   CZ_METHOD_FN(TMsgBar_Destroy, "Destroy");
-  c.method("Display", [](const Item& self) { return bars::displayByPaint(self); });
+  c.method("Display", [](const Item& self) { return displayByPaint(self); });
   c.method("EraseBkGnd", [](const Item&, const Item&) { return 1; });
   c.method("GetItem", [](const Item& self) { return Item(std::int64_t(self[B::aItem].len())); });
   c.method("Height", [](const Item& self) { return self[B::nHeight]; });
@@ -213,13 +213,6 @@ Item bars::timerEvalEvery400ms(const Item& bar) {
                             .oWnd = bar});
   timer.send("Activate"_m);
   return timer;
-}
-
-Item bars::displayByPaint(const Item& bar) {
-  bar.send("BeginPaint"_m);
-  bar.send("Paint"_m);
-  bar.send("EndPaint"_m);
-  return 0;
 }
 
 Item TMsgBar::New(const TMsgBarNew& a, const Class& cls) {

@@ -150,9 +150,7 @@ CZ_CLASS(TMultiGet, TControl) {
     return sendSuper(TMultiGetClass(), self, "Destroy"_m);
   });
   c.method("Display", [](const Item& self) {
-    self.send("BeginPaint"_m);
-    self.send("Paint"_m);
-    self.send("EndPaint"_m);
+    displayByPaint(self);
     return 1;
   });
   c.method("DlgGoLine", TMultiGet_DlgGoLine);

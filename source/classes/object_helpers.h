@@ -25,6 +25,15 @@ Item evalIfSet(const Item& block, A&&... args) {
   return isSet(block) ? block.eval(std::forward<A>(args)...) : Item();
 }
 
+// Display of a window that paints itself: BeginPaint, Paint, EndPaint;
+// answers 0.
+inline Item displayByPaint(const Item& self) {
+  self.send("BeginPaint"_m);
+  self.send("Paint"_m);
+  self.send("EndPaint"_m);
+  return Item(0);
+}
+
 // A numeric handle as a logical test: set and not 0.
 inline bool hasHandle(const Item& h) { return h.isNumeric() && h.num() != 0; }
 

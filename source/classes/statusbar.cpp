@@ -40,7 +40,7 @@ CZ_CLASS(TStatusBar, TControl) {
     if (isSet(self[S::oTimer])) self[S::oTimer].send("End"_m);
     return sendSuper(TStatusBarClass(), self, "Destroy"_m);
   });
-  c.method("Display", [](const Item& self) { return bars::displayByPaint(self); });
+  c.method("Display", [](const Item& self) { return displayByPaint(self); });
   c.method("EraseBkGnd", [](const Item&, const Item&) { return 1; });
   c.method("GetParts", TStatusBar_GetParts);
   // The control paints itself into the memory DC, which then reaches the

@@ -115,7 +115,7 @@ CZ_CLASS(TToolBar, TControl) {
     if (nId.num() >= 1 && index.num() >= 0) message(self, TB_DELETEBUTTON, index);
     return Item();
   });
-  c.method("Display", [](const Item& self) { return bars::displayByPaint(self); });
+  c.method("Display", [](const Item& self) { return displayByPaint(self); });
   c.method("EnableButton", [](const Item& self, const Item& nId, const Item& lEnable) {
     return call("TBENABLEBUTTON"_f, self[W::hWnd], nId, lEnable);
   });

@@ -31,23 +31,7 @@ CZ_CLASS(TCzFillControl, TWindow) {
 
 namespace {
 
-void typeChord(std::initializer_list<WORD> keys) {
-  std::vector<INPUT> inputs;
-  for (WORD k : keys) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = k;
-    inputs.push_back(in);
-  }
-  for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = *it;
-    in.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(in);
-  }
-  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+using cz::test::typeChord;
 
 // A control filling part of the child: a plain window of the library.
 Item controlIn(const Item& child) {
@@ -108,8 +92,8 @@ TEST(MdiChild, CloseAllStopsAtTheChildThatRefuses) {
   two[W::bValid] = block(with(allowed), [](Item& allowed) { return allowed; });
   Item ended = Item::array();
   for (const Item& child : {one, two, three})
-    child[D::bPostEnd] = block(with(ended, child[W::cCaption]),
-                               [](Item& ended, Item& title) { ended.push(title); });
+    child[D::bPostEnd] =
+        block(with(ended, child[W::cCaption]), [](Item& ended, Item& title) { ended.push(title); });
   HWND hThree = probe::hwndOf(three), hFrame = probe::hwndOf(frame);
 
   EXPECT_FALSE(frame[F::oWndClient].send("lCloseAll"_m).log());

@@ -21,6 +21,10 @@ bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
 // Dispatches what is queued for this thread.
 void pumpPending();
 
+// Real keys through SendInput: each key of the chord pressed in order, then
+// released in reverse.
+void typeChord(std::initializer_list<WORD> keys);
+
 // 0x00RRGGBB, the form Pixels::at answers, of a COLORREF.
 constexpr uint32_t rgbOf(COLORREF c) {
   return (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
