@@ -15,17 +15,34 @@ struct StartTime {
   double seconds = 0;
 } start;
 
+struct ClockReading {
+  std::int32_t julian;
+  double seconds;
+};
+
+// Today's date and the seconds since midnight of that same day: a midnight
+// passing between the two readings is read again.
+ClockReading readClock() {
+  std::int32_t julian = call("DATE"_f).julian();
+  double seconds = call("SECONDS"_f).num();
+  std::int32_t again = call("DATE"_f).julian();
+  if (again != julian) return {again, call("SECONDS"_f).num()};
+  return {julian, seconds};
+}
+
 void takeStartTime() {
-  start.julian = call("DATE"_f).julian();
-  start.seconds = call("SECONDS"_f).num();
+  auto now = readClock();
+  start.julian = now.julian;
+  start.seconds = now.seconds;
   start.taken = true;
 }
 
 }  // namespace
 
 double secondsFromStart(std::int32_t startJulian, double startSeconds) {
-  std::int32_t days = call("DATE"_f).julian() - startJulian;
-  double now = call("SECONDS"_f).num();
+  auto clock = readClock();
+  std::int32_t days = clock.julian - startJulian;
+  double now = clock.seconds;
   double seconds = 0;
   if (days == 0)
     seconds = now - startSeconds;
