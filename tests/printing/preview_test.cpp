@@ -149,6 +149,31 @@ std::vector<uint32_t> bitsOf(HBITMAP bitmap) {
   ReleaseDC(nullptr, dc);
   return bits;
 }
+// Which of the named bitmaps of the DLL a button bar's button n holds.
+std::string heldBitmap(const Item& preview, int n, std::initializer_list<std::string> names) {
+  const Item& button = preview[V::oBar][W::aControls][std::size_t(n)];
+  std::vector<uint32_t> loaded = bitsOf(HBITMAP(std::intptr_t(button[B::hBitmap1].i64())));
+  HMODULE dll = HMODULE(std::intptr_t(preview[V::hNewRes].i64()));
+  std::string held = "none of them";
+  for (const std::string& name : names) {
+    HBITMAP own = LoadBitmapA(dll, name.c_str());
+    if (!loaded.empty() && bitsOf(own) == loaded) held = name;
+    DeleteObject(own);
+  }
+  return held;
+}
+
+// The button bar's eight buttons hold the DLL's bitmaps of their names with
+// that ending ("2", or none in the 97 look).
+void expectBitmaps(const Item& preview, const std::string& ending) {
+  const char* const names[] = {"Top",  "Previous",  "Next",    "Bottom",
+                               "Zoom", "Two_Pages", "Printer", "Exit"};
+  for (int n = 1; n <= 8; ++n) {
+    std::string plain = names[n - 1], two = plain + "2";
+    EXPECT_EQ(heldBitmap(preview, n, {plain, two}), plain + ending) << "button " << n;
+  }
+}
+
 Shown shownBy(const Item& preview, int n) {
   const Item& bar = preview[V::oBar];
   if (onToolBar(preview)) {
@@ -158,15 +183,8 @@ Shown shownBy(const Item& preview, int n) {
     return {"image " + std::to_string(image + 1), record[2].str()};
   }
   const Item& button = bar[W::aControls][std::size_t(n)];
-  std::vector<uint32_t> loaded = bitsOf(HBITMAP(std::intptr_t(button[B::hBitmap1].i64())));
-  HMODULE dll = HMODULE(std::intptr_t(preview[V::hNewRes].i64()));
-  std::string picture = "none of the toggles' bitmaps";
-  for (const char* name : {"Zoom2", "Unzoom2", "Two_Pages2", "One_Page2"}) {
-    HBITMAP own = LoadBitmapA(dll, name);
-    if (!loaded.empty() && bitsOf(own) == loaded) picture = name;
-    DeleteObject(own);
-  }
-  return {picture, button[W::cToolTip].str()};
+  return {heldBitmap(preview, n, {"Zoom2", "Unzoom2", "Two_Pages2", "One_Page2"}),
+          button[W::cToolTip].str()};
 }
 
 // The dark strokes of the picture that a button bar's button n draws, cut
@@ -252,6 +270,7 @@ class PreviewLook : public Preview, public ::testing::WithParamInterface<Look> {
     EXPECT_TRUE(preview[V::oZoom].sameAs(buttons[5]));
     EXPECT_TRUE(preview[V::oTwoPages].sameAs(buttons[6]));
     EXPECT_EQ(buttons[8][B::cAction].str(), "::oWnd:End()");
+    expectBitmaps(preview, "2");
   }
 };
 
@@ -532,6 +551,22 @@ TEST_P(PreviewLook, ApplicationButtonsJoinTheButtonBarJustBeforeExit) {
     if (preview[V::oWnd].isObject()) preview[V::oWnd].send("End"_m);
   });
   call("RPREVUSERBTNS"_f, Item());
+}
+
+// An application bar whose first button has the 97 look gives the bar
+// buttons the 97 look's bitmaps; the toggles keep theirs.
+TEST_F(Preview, ApplicationBarOfThe97LookGivesItsBitmaps) {
+  Item appBar = TBar::New({.oWnd = main_, .l2007 = true});
+  TBtnBmp::NewBar({.oBar = appBar, .cToolTip = "Flat", .lBorder = false});
+  Item printer = recordedJob("corvane-preview-97", 2);
+  probe::runInLoop(main_, [&] {
+    Item preview = openPreview(printer);
+    ASSERT_TRUE(isKindOf(preview[V::oBar], "TBAR"));
+    expectBitmaps(preview, "");
+    clickButton(preview, 5);
+    EXPECT_EQ(shownBy(preview, 5).picture, "Unzoom2");
+    preview[V::oWnd].send("End"_m);
+  });
 }
 
 // The 2007 look paints its own labels over the bar's gradient: "Factor:" at
