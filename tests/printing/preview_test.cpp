@@ -262,6 +262,13 @@ class PreviewLook : public Preview, public ::testing::WithParamInterface<Look> {
       EXPECT_TRUE(bar[TBarData::l3D].log());
       EXPECT_FALSE(bar[TBarData::l2007].log());
     }
+    if (GetParam() != Look::In2007) {
+      char factor[16] = "";
+      GetWindowTextA(hwndOf(preview[V::oSay]), factor, sizeof factor);
+      EXPECT_STREQ(factor, "Factor:");
+      EXPECT_EQ(GetParent(hwndOf(preview[V::oSay])), hwndOf(bar));
+    }
+    EXPECT_EQ(GetParent(hwndOf(preview[V::oFactor])), hwndOf(bar));
     if (onToolBar(preview)) return;
     EXPECT_EQ(bar[TBarData::nBtnWidth].i64(), 26);
     const Item& buttons = bar[W::aControls];
