@@ -1,8 +1,8 @@
 # corvane_add_test(<name> SOURCES <files...> [LIBS <targets...>] [PROPERTIES <test properties...>]
-#                  [NATIVE])
+#                  [FILTER <GoogleTest filter>] [NATIVE])
 # One GoogleTest executable whose cases CTest sees one by one, as <name>.<Suite>.<Case> (run under
 # Wine in the cross build). The cases are listed when CTest starts, so a run takes what was built.
-# The native build only creates the tests marked NATIVE. Those show no window and run in parallel.
+# FILTER keeps only the cases it matches. The native build only creates the tests marked NATIVE. Those show no window and run in parallel.
 # Under Wine each other program runs its cases one at a time, on a desktop of its own (focus,
 # foreground, the windows on screen) that scripts/test.sh makes for each program listed in
 # desktop-tests.txt.
@@ -12,7 +12,7 @@ set(CORVANE_DESKTOP_TESTS "${CMAKE_BINARY_DIR}/desktop-tests.txt")
 file(WRITE "${CORVANE_DESKTOP_TESTS}" "")
 
 function(corvane_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE" "" "SOURCES;LIBS;PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE" "FILTER" "SOURCES;LIBS;PROPERTIES")
     if(NOT CORVANE_CROSS AND NOT arg_NATIVE)
         return()
     endif()
@@ -28,6 +28,10 @@ function(corvane_add_test name)
             file(APPEND "${CORVANE_DESKTOP_TESTS}" "${name}\n")
         endif()
     endif()
+    set(filter)
+    if(arg_FILTER)
+        set(filter TEST_FILTER "${arg_FILTER}")
+    endif()
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${properties})
+                         ${filter} PROPERTIES ${properties})
 endfunction()

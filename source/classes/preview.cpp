@@ -1,7 +1,9 @@
 // TPreview: the pages of a recorded TPrinter job in a window of their own (an
 // MDI child of the application's frame, or a top-level window), one or two
-// at a time, zoomed by a factor of 1 to 9 and scrolled; the tool bar, the
-// menu and the printing of all, the current or a range of the pages.  Texts,
+// at a time, zoomed by a factor of 1 to 9 and scrolled; its bar (the common
+// controls' tool bar, or a button bar in the classic or the 2007 look) with
+// the factor combo box and the page label, the menu and the printing of all,
+// the current or a range of the pages.  Texts,
 // pictures, the cursor and the print dialog come from the preview's resource
 // DLL, which is the resource module only while they are loaded.
 #include "corvane/preview.h"
@@ -14,6 +16,8 @@
 
 #include "corvane/bars.h"
 #include "corvane/bitmap.h"
+#include "corvane/btnbar.h"
+#include "corvane/combobox.h"
 #include "corvane/control.h"
 #include "corvane/cursor.h"
 #include "corvane/dialog.h"
@@ -23,6 +27,7 @@
 #include "corvane/mdi.h"
 #include "corvane/menu.h"
 #include "corvane/metafile_view.h"
+#include "corvane/msgbar.h"
 #include "corvane/printer.h"
 #include "corvane/radio.h"
 #include "corvane/say.h"
@@ -47,6 +52,16 @@ Item& userButtons() {
   static Item block;
   return block;
 }
+
+// Set by the first preview whose application bar is a button bar in the
+// 2007 look; every later preview takes that look too.
+bool& look2007() {
+  static bool on = false;
+  return on;
+}
+
+bool themed() { return call("ISAPPTHEMED"_f).log(); }
+bool onToolBar(const Item& self) { return isKindOf(self[V::oBar], "TTOOLBAR"); }
 
 // The DLL's string n, and the same without "&" for a tool tip.
 Item text(const Item& self, int n) { return call("LOADSTRING"_f, self[V::hNewRes], n); }
@@ -107,25 +122,42 @@ void enable(const Item& item, bool on) {
   if (item.isObject()) item.send(on ? "Enable"_m : "Disable"_m);
 }
 
-// The tool bar button and the menu items of the zoom toggle.
-void showZoomState(const Item& self, bool zoomed) {
+// One state of a toggle on the bar: the tool bar's button and the image it
+// shows, the bar button's bitmap, and the tool tip and message of both.
+struct ToggleState {
+  int button, image;
+  const char* bitmap;
+  int tipText, message;
+};
+
+void showOnBar(const Item& self, const Item& barButton, const ToggleState& state) {
   const Item& bar = self[V::oBar];
-  if (bar.isObject()) {
-    bar.send("ChangeBitmap"_m, kZoomButton, zoomed ? 9 : 5);
-    bar.send("SetTooltip"_m, kZoomButton, tip(self, zoomed ? 12 : 11));
-    bar.send("SetMessage"_m, kZoomButton, text(self, zoomed ? 26 : 25));
+  if (onToolBar(self)) {
+    bar.send("ChangeBitmap"_m, state.button, state.image);
+    bar.send("SetTooltip"_m, state.button, tip(self, state.tipText));
+    bar.send("SetMessage"_m, state.button, text(self, state.message));
+  } else if (barButton.isObject()) {
+    barButton.send("FreeBitmaps"_m);
+    barButton.send("LoadBitmaps"_m, state.bitmap);
+    barButton[W::cMsg] = text(self, state.message);
+    barButton[W::cToolTip] = tip(self, state.tipText);
+    barButton.send("Refresh"_m);  // whoever switched the toggle, themed or not
   }
+}
+
+// The bar button and the menu items of the zoom toggle.
+void showZoomState(const Item& self, bool zoomed) {
+  showOnBar(self, self[V::oZoom],
+            zoomed ? ToggleState{kZoomButton, 9, "Unzoom2", 12, 26}
+                   : ToggleState{kZoomButton, 5, "Zoom2", 11, 25});
   enable(self[V::oMenuZoom], !zoomed);
   enable(self[V::oMenuUnZoom], zoomed);
 }
 
 void showTwoPagesState(const Item& self, bool two) {
-  const Item& bar = self[V::oBar];
-  if (bar.isObject()) {
-    bar.send("ChangeBitmap"_m, kTwoPagesButton, two ? 10 : 6);
-    bar.send("SetTooltip"_m, kTwoPagesButton, tip(self, two ? 14 : 13));
-    bar.send("SetMessage"_m, kTwoPagesButton, text(self, two ? 28 : 27));
-  }
+  showOnBar(self, self[V::oTwoPages],
+            two ? ToggleState{kTwoPagesButton, 10, "One_Page2", 14, 28}
+                : ToggleState{kTwoPagesButton, 6, "Two_Pages2", 13, 27});
   enable(self[V::oMenuTwoPages], !two);
   enable(self[V::oMenuOnePage], two);
 }
@@ -146,8 +178,16 @@ Item action(const Item& self, Symbol& message) {
   });
 }
 
+// A block that sends the message to the preview without arguments (a bar
+// button gives itself to its action).
+Item command(const Item& self, Symbol& message) {
+  return block(with(self, Item(message.name)),
+               [](Item& preview, Item& name) { return preview.send(intern(name.str())); });
+}
+
 // The page views, after each change of view.
 void placeViews(const Item& self);
+void buildFactorControls(const Item& self);
 
 Item TPreview_New(Frame& f);
 Item TPreview_Activate(Frame& f);
@@ -286,7 +326,17 @@ Item TPreview_BuildWindow(Frame& f) {
   self[V::cPageNum] = text(self, 19);
 
   self.send("BuildButtonBar"_m);
-  wnd[W::oMsgBar] = TStatusBar::New({.oWnd = wnd, .cMsg = Item("  ") + text(self, 3)});
+  if (look2007())
+    wnd[W::oMsgBar] = TMsgBar::New({.oWnd = wnd,
+                                    .cMsg = text(self, 3),
+                                    .lCentered = true,
+                                    .lClock = true,
+                                    .lDate = true,
+                                    .lKeyboard = true,
+                                    .lInset = false,
+                                    .l2007 = true});
+  else
+    wnd[W::oMsgBar] = TStatusBar::New({.oWnd = wnd, .cMsg = Item("  ") + text(self, 3)});
 
   Item horzRes = device(self).send("nHorzRes"_m), vertRes = device(self).send("nVertRes"_m);
   auto view = [&](const Item& file) {
@@ -313,15 +363,7 @@ Item TPreview_BuildWindow(Frame& f) {
   meta2.send("Hide"_m);
 
   self.send("SetFactor"_m);
-  self[V::oPage] = TSay::New({.nRow = 7,
-                              .nCol = 370,
-                              .bText = block(with(self), [](Item& p) { return pageLabel(p); }),
-                              .oWnd = self[V::oBar],
-                              .oFont = self[V::oFont],
-                              .lPixel = true,
-                              .nWidth = 180,
-                              .nHeight = 15,
-                              .lTransparent = true});
+  buildFactorControls(self);
   call("SETRESOURCES"_f, self[V::hOldRes]);
 
   auto thumb = [&](Symbol& message) {
@@ -336,10 +378,8 @@ Item TPreview_BuildWindow(Frame& f) {
 
 // The tool bar: an image list of the ten pictures, a rebar holding the
 // tool bar with its buttons numbered 1 to 8, each showing its own image.
-Item TPreview_BuildButtonBar(Frame& f) {
-  const Item& self = f.self();
+void buildToolBar(const Item& self) {
   const Item& wnd = self[V::oWnd];
-  self[V::oHand] = TCursor::New({.cPredef = "HAND"});
   Item images = TImageList::New({.nWidth = 16, .nHeight = 16});
   for (const char* name : {"top2", "previous2", "next2", "bottom2", "zoom2", "two_pages2",
                            "printer2", "exit2", "unzoom2", "one_page2"}) {
@@ -369,13 +409,123 @@ Item TPreview_BuildButtonBar(Frame& f) {
   button(block(with(wnd), [](Item& w) { return w.send("End"_m); }), 16, 30);
   rebar.send("InsertBand"_m, bar, Item());
   bar.send("_nHeight"_m, bar.send("nHeight"_m) - Item(2));
+}
+
+// The 2007 look paints its own labels over the bar's gradient.
+Item labels2007(const Item& self) {
+  return block(with(self), [](Item& p) {
+    const Item& bar = p[V::oBar];
+    for (auto [col, label] : {std::pair{285, Item("Factor:")}, std::pair{380, pageLabel(p)}})
+      bar.send("Say"_m, 7, col, label, Item(), Item(), p[V::oFont], true, true);
+  });
+}
+
+// The button bar of the classic (3-D) or the 2007 look: the buttons with the
+// 97 look's bitmaps or the "2" ones, the application's own buttons just
+// before the exit button, and the hand cursor over every control.
+void buildButtonBar(const Item& self, bool l97, bool in2007) {
+  const Item& wnd = self[V::oWnd];
+  std::int64_t size = call("LARGEFONTS"_f).log() ? 30 : 26;
+  Item bar = TBar::New(
+      {.oWnd = wnd, .nBtnWidth = size, .nBtnHeight = size, .l3D = !in2007, .l2007 = in2007});
+  self[V::oBar] = bar;
+  auto button = [&](const char* bitmap, int message, Item bAction, int caption, bool group,
+                    const char* cAction) {
+    return TBtnBmp::NewBar({.cResName1 = std::string(bitmap) + (l97 ? "" : "2"),
+                            .cMsg = text(self, message),
+                            .bAction = bAction,
+                            .lGroup = group,
+                            .oBar = bar,
+                            .cToolTip = tip(self, caption),
+                            .cAction = cAction});
+  };
+  button("Top", 21, command(self, "TopPage"_m), 7, false, "::TopPage()");
+  button("Previous", 22, command(self, "PrevPage"_m), 8, false, "::PrevPage()");
+  button("Next", 23, command(self, "NextPage"_m), 9, false, "::NextPage()");
+  button("Bottom", 24, command(self, "BottomPage"_m), 10, false, "::BottomPage()");
+  self[V::oZoom] = button("Zoom", 25, command(self, "Zoom"_m), 11, true, "::Zoom()");
+  self[V::oTwoPages] =
+      button("Two_Pages", 27, command(self, "TwoPages"_m), 13, false, "::TwoPages()");
+  button("Printer", 29, command(self, "PrintPage"_m), 15, true, "::PrintPage()");
+  if (!empty(userButtons())) {
+    call("SETRESOURCES"_f, self[V::hOldRes]);
+    userButtons().eval(self, bar);
+    call("SETRESOURCES"_f, self[V::hNewRes]);
+  }
+  button("Exit", 30, block(with(wnd), [](Item& w) { return w.send("End"_m); }), 16, true,
+         "::oWnd:End()");
+  const Item& controls = bar[W::aControls];
+  for (std::size_t i = 1; i <= controls.len(); ++i) controls[i][W::oCursor] = self[V::oHand];
+  if (in2007) bar[W::bPainted] = labels2007(self);
+}
+
+// The bar's look: the tool bar when themed, unless the application's own
+// bar is a button bar in the 2007 look.
+Item TPreview_BuildButtonBar(Frame& f) {
+  const Item& self = f.self();
+  self[V::oHand] = TCursor::New({.cPredef = "HAND"});
+  const Item& main = self.send("oWndMain"_m);
+  const Item& mainBar = main.isObject() ? main[W::oBar] : Item();
+  const Item& first =
+      mainBar.isObject() && mainBar[W::aControls].isArray() && mainBar[W::aControls].len() > 0
+          ? mainBar[W::aControls][1]
+          : Item();
+  bool l97 = isKindOf(first, "TCONTROL") && first[TControlData::l97Look].log();
+  Item app = call("WNDMAIN"_f);
+  if (app.isObject() && isKindOf(app[W::oBar], "TBAR") && app[W::oBar][TBarData::l2007].log())
+    look2007() = true;
+  if (themed() && !look2007())
+    buildToolBar(self);
+  else
+    buildButtonBar(self, l97, look2007());
   return Item();
+}
+
+// The factor combo box and, but in the 2007 look, the "Factor:" and page
+// labels on the bar; the combo's choice sets the factor.
+void buildFactorControls(const Item& self) {
+  const Item& bar = self[V::oBar];
+  const Item& font = self[V::oFont];
+  auto label = [&](std::int64_t col, std::int64_t width, Item bText) {
+    return TSay::New({.nRow = 7,
+                      .nCol = col,
+                      .bText = bText,
+                      .oWnd = bar,
+                      .oFont = font,
+                      .lPixel = true,
+                      .nWidth = width,
+                      .nHeight = 15,
+                      .lTransparent = true});
+  };
+  if (!look2007()) self[V::oSay] = label(285, 45, block([] { return Item("Factor:"); }));
+  Item items = Item::array();
+  for (int n = 1; n <= 9; ++n) items.push(std::to_string(n));
+  Item factor = TComboBox::New(
+      {.nRow = 3,
+       .nCol = 325,
+       .bSetGet = block(with(self),
+                        [](Item& p, Frame& f) {
+                          if (f.pcount() > 0) p[V::nZFactor] = f[1];
+                          return p[V::nZFactor];
+                        }),
+       .aItems = items,
+       .nWidth = 35,
+       .nHeight = 200,
+       .oWnd = bar,
+       .bChange = block(with(self), [](Item& p) { return p.send("SetFactor"_m, p[V::nZFactor]); }),
+       .lPixel = true,
+       .oFont = font});
+  factor.send("_l3D"_m, true);
+  self[V::oFactor] = factor;
+  if (!look2007())
+    self[V::oPage] = label(370, 180, block(with(self), [](Item& p) { return pageLabel(p); }));
+  if (themed() || look2007()) call("FIXSAYS"_f, bar[W::hWnd]);
 }
 
 Item TPreview_BuildMenu(Frame& f) {
   const Item& self = f.self();
-  bool themed = call("ISAPPTHEMED"_f).log();
-  auto bmp = [themed](const char* name) { return Item(std::string(name) + (themed ? "2" : "")); };
+  bool styled = themed();
+  auto bmp = [styled](const char* name) { return Item(std::string(name) + (styled ? "2" : "")); };
   auto item = [&](int caption, int message, const Item& bAction, const char* bitmap) {
     return call("MENUADDITEM"_f, text(self, caption), text(self, message), false, true, bAction,
                 Item(), bmp(bitmap));
@@ -400,9 +550,12 @@ Item TPreview_BuildMenu(Frame& f) {
   call("MENUADDITEM"_f, "&Factor", text(self, 32));
   call("MENUBEGIN"_f);
   for (int n = 1; n <= 9; ++n) {
-    Item choose = block(with(self, std::int64_t(n)), [](Item& p, Item& n) {
-      p[V::nZFactor] = n;
-      return p.send("SetFactor"_m, n);
+    // The item's help id is its position (SetFactor gives it).
+    Item choose = block(with(self), [](Item& p, const Item& oItem) {
+      const Item& combo = p[V::oFactor];
+      if (!combo.isObject()) return Item();
+      combo.send("Set"_m, oItem[TMenuItemData::nHelpId]);
+      return combo[TControlData::bChange].eval(combo);
     });
     self[V::aFactor][std::size_t(n)] = call("MENUADDITEM"_f, "&" + std::to_string(n),
                                             "Factor " + std::to_string(n), false, true, choose);
@@ -552,6 +705,7 @@ Item TPreview_Zoom(Frame& f) {
       meta1.send("ZoomOut"_m);
       self[V::nZFactor] = 1;
       checkFactor(self, 1);
+      if (self[V::oFactor].isObject()) self[V::oFactor].send("Set"_m, 1);
     }
     self[V::oWnd].send("Refresh"_m);
     placeViews(self);

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """draw_resources.py <out dir>: the preview DLL's pictures: the bar and menu bitmaps (16 x 16,
-24-bit, on the grey 192 background, "printer2" on magenta), the magnifier cursor "Lupa" and the
-"Print" icon (32 x 32, monochrome)."""
+24-bit, on the grey 192 background, "printer2" on magenta; the names ending in "2" in bright
+colours, the others, of the 97 look and the unthemed menu, in the old 16-colour palette), the
+magnifier cursor "Lupa" and the "Print" icon (32 x 32, monochrome)."""
 import os
 import struct
 import sys
 
 GREY, MAGENTA, BLACK, WHITE = (192, 192, 192), (255, 0, 255), (0, 0, 0), (255, 255, 255)
-BLUE, DARK, YELLOW, RED = (0, 0, 160), (64, 64, 64), (255, 255, 0), (200, 0, 0)
+BRIGHT = {"blue": (0, 0, 160), "dark": (64, 64, 64), "yellow": (255, 255, 0), "red": (200, 0, 0),
+          "door": (128, 64, 0)}
+OLD = {"blue": (0, 0, 128), "dark": (128, 128, 128), "yellow": (255, 255, 0), "red": (128, 0, 0),
+       "door": (128, 128, 0)}
 
 
 def canvas(back):
@@ -33,57 +37,59 @@ def triangle(px, tip_x, y_mid, size, leftwards, colour):
         rect(px, x, y_mid - i, x, y_mid + i, colour)
 
 
-def page(px, x0, x1):
+def page(px, x0, x1, outline):
     rect(px, x0, 2, x1, 13, WHITE)
-    frame(px, x0, 2, x1, 13, DARK)
+    frame(px, x0, 2, x1, 13, outline)
 
 
-def lens(px, colour):
+def lens(px, colour, grip):
     for y in range(16):
         for x in range(16):
             d = (x - 6) ** 2 + (y - 6) ** 2
             if 12 <= d <= 24:
                 px[y][x] = colour
     for i in range(4):
-        rect(px, 9 + i, 9 + i, 10 + i, 10 + i, DARK)
+        rect(px, 9 + i, 9 + i, 10 + i, 10 + i, grip)
 
 
 def draw(name):
     base = name.rstrip("2")
+    colours = BRIGHT if name.endswith("2") else OLD
+    blue, dark, yellow, red = (colours[c] for c in ("blue", "dark", "yellow", "red"))
     px = canvas(MAGENTA if name == "printer2" else GREY)
     if base == "top":
-        rect(px, 3, 3, 4, 12, BLUE)
-        triangle(px, 6, 7, 6, True, BLUE)
+        rect(px, 3, 3, 4, 12, blue)
+        triangle(px, 6, 7, 6, True, blue)
     elif base == "previous":
-        triangle(px, 5, 7, 6, True, BLUE)
+        triangle(px, 5, 7, 6, True, blue)
     elif base == "next":
-        triangle(px, 10, 7, 6, False, BLUE)
+        triangle(px, 10, 7, 6, False, blue)
     elif base == "bottom":
-        triangle(px, 9, 7, 6, False, BLUE)
-        rect(px, 11, 3, 12, 12, BLUE)
+        triangle(px, 9, 7, 6, False, blue)
+        rect(px, 11, 3, 12, 12, blue)
     elif base in ("zoom", "unzoom"):
-        lens(px, BLACK)
+        lens(px, BLACK, dark)
         rect(px, 4, 6, 8, 6, BLACK)
         if base == "zoom":
             rect(px, 6, 4, 6, 8, BLACK)
     elif base == "two_pages":
-        page(px, 1, 7)
-        page(px, 8, 14)
+        page(px, 1, 7, dark)
+        page(px, 8, 14, dark)
     elif base == "one_page":
-        page(px, 4, 11)
+        page(px, 4, 11, dark)
     elif base == "printer":
         rect(px, 4, 1, 11, 6, WHITE)
-        frame(px, 4, 1, 11, 6, DARK)
-        rect(px, 1, 6, 14, 11, DARK)
-        rect(px, 11, 8, 12, 8, YELLOW)
+        frame(px, 4, 1, 11, 6, dark)
+        rect(px, 1, 6, 14, 11, dark)
+        rect(px, 11, 8, 12, 8, yellow)
         rect(px, 4, 11, 11, 14, WHITE)
-        frame(px, 4, 11, 11, 14, DARK)
+        frame(px, 4, 11, 11, 14, dark)
     elif base == "exit":
-        rect(px, 3, 1, 10, 14, DARK)
-        rect(px, 4, 2, 9, 14, (128, 64, 0))
-        rect(px, 8, 8, 8, 8, YELLOW)
-        triangle(px, 15, 7, 3, False, RED)
-        rect(px, 11, 7, 12, 7, RED)
+        rect(px, 3, 1, 10, 14, dark)
+        rect(px, 4, 2, 9, 14, colours["door"])
+        rect(px, 8, 8, 8, 8, yellow)
+        triangle(px, 15, 7, 3, False, red)
+        rect(px, 11, 7, 12, 7, red)
     return px
 
 
