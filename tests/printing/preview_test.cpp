@@ -282,7 +282,7 @@ class PreviewLook : public Preview, public ::testing::WithParamInterface<Look> {
 };
 
 void PrintTo(Look look, std::ostream* out) {
-  *out << (look == Look::In2007 ? "Look2007" : "ThemeLook");
+  *out << (look == Look::In2007 ? "Look2007" : "ByTheme");
 }
 
 TEST_P(PreviewLook, ThreePagesPagedByKeysWheelAndBarZoomedByComboAndMenuClosedWithoutFiles) {
