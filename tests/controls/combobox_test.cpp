@@ -250,8 +250,8 @@ TEST(ComboBox, IncrementalSearchTypedThroughTheEmbeddedGet) {
 
 // Combo boxes bound to a resource dialog's items: the drop-down box keeps
 // an embedded get on its edit, the sorted drop-down list none and its items
-// in the control's order, a NIL variable the first item; typed into and
-// chosen by real keys, the variables hold the texts.
+// in the control's order, a NIL variable the first item; typed into (and
+// typed out of) and chosen by real keys, the variables hold the texts.
 TEST(ComboBoxDialog, BoundItemsTakeRealKeys) {
   Var text(Item("two       ")), fruit{Item()};
   Item dialog = TDialog::New({.cResName = "COMBOFORM", .hResources = call("GETINSTANCE"_f)});
@@ -296,6 +296,15 @@ TEST(ComboBoxDialog, BoundItemsTakeRealKeys) {
   ASSERT_TRUE(waitInLoop([&] { return GetFocus() == hwndOf(sorted); }));
   EXPECT_EQ(trimmed(text->str()), "on");
   EXPECT_EQ(selected(edited), 1) << "the item that the typed text begins";
+  // Typed out (the get holds as many characters as its value): the focus
+  // moves on from the combo box.
+  typeChord({VK_SHIFT, VK_TAB});
+  ASSERT_TRUE(waitInLoop([&] { return GetFocus() == hwndOf(edited[K::oGet]); }));
+  typeChord({VK_HOME});
+  cz::test::typeText("thr");
+  ASSERT_TRUE(waitInLoop([&] { return GetFocus() == hwndOf(sorted); })) << "typed out";
+  EXPECT_EQ(trimmed(text->str()), "thr");
+  EXPECT_EQ(selected(edited), 3);
   typeChord({VK_UP});
   waitInLoop([&] { return fruit->str() == "fig"; });
   EXPECT_EQ(controlItem(sorted, selected(sorted)), "fig");
@@ -304,7 +313,7 @@ TEST(ComboBoxDialog, BoundItemsTakeRealKeys) {
   ASSERT_TRUE(waitInLoop([&] { return GetFocus() == hwndOf(after); }));
   typeChord({VK_RETURN});
   ASSERT_TRUE(waitInLoop([&] { return !IsWindow(hDlg); })) << "Enter pressed OK";
-  EXPECT_EQ(trimmed(text->str()), "on");
+  EXPECT_EQ(trimmed(text->str()), "thr");
   EXPECT_EQ(fruit->str(), "fig");
 }
 
