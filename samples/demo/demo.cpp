@@ -3,9 +3,9 @@
 // shows the time in its caption from a timer, and resets its counters on
 // Ctrl+R, with the menus of demo_menus.cpp, the graphics panel of
 // demo_graphics.cpp, the styles strip of demo_styles.cpp, the tool bar and
-// message bar of demo_bars.cpp, the tool row of demo_toolbar.cpp and its
-// position kept in its INI file (demo_settings.cpp).  "--auto-close N" ends it after
-// N milliseconds.
+// message bar of demo_bars.cpp, the last customer of demo_customer.cpp's
+// form, the tool row of demo_toolbar.cpp and its position kept in its INI
+// file (demo_settings.cpp).  "--auto-close N" ends it after N milliseconds.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "corvane/timer.h"
 #include "corvane/window.h"
 #include "demo_bars.h"
+#include "demo_customer.h"
 #include "demo_graphics.h"
 #include "demo_menus.h"
 #include "demo_settings.h"
@@ -110,6 +111,7 @@ CZ_FUNCTION(MAIN) {
   demo::beginGraphics(wnd);
   demo::beginStyles(wnd);
   demo::beginBars(wnd);
+  demo::beginCustomer(wnd);
 
   Item clock = TTimer::New(
       {.nInterval = 1000,
@@ -134,6 +136,7 @@ CZ_FUNCTION(MAIN) {
   demo::endGraphics();
   demo::endStyles();
   demo::endBars();
+  demo::endCustomer();
   wnd[D::oPanel].send("End"_m);
   if (closer.isObject()) closer.send("End"_m);
   return Item();

@@ -13,6 +13,7 @@
 #include "corvane/printer.h"
 #include "corvane/runtime.h"
 #include "corvane/window.h"
+#include "demo_customer.h"
 #include "demo_dialogs.h"
 
 using namespace cz;
@@ -52,6 +53,8 @@ void addDialogItems(const Item& wnd) {
        Item(), block(with(wnd), [](Item& wnd, const Item&) { demo::showTools(wnd); }));
   call("MENUADDITEM"_f, "&Options...", "Text size and level, from the demo's resources", Item(),
        Item(), block(with(wnd), [](Item& wnd, const Item&) { demo::showOptions(wnd); }));
+  call("MENUADDITEM"_f, "C&ustomer...", "A customer form; its values show in the window after OK",
+       Item(), Item(), block(with(wnd), [](Item& wnd, const Item&) { demo::showCustomer(wnd); }));
   call("MENUADDITEM"_f, "&About this demo...", "The about dialog, from the demo's resources",
        Item(), Item(), block(with(wnd), [](Item& wnd, const Item&) { demo::showAbout(wnd); }));
 }

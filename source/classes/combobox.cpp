@@ -73,11 +73,14 @@ void deleteBitmaps(const Item& self) {
 }
 
 // The embedded get's key block: Tab, Shift+Tab and Enter move the focus
-// from the combo box.
+// from the combo box; with the incremental search on, the other characters
+// typed go to the search.
 Item getKeyBlock(const Item& combo) {
   return block(with(combo), [](Item& cbx, Frame& f) {
     long key = f[1].nl();
     const Item& parent = cbx[W::oWnd];
+    if (key != VK_TAB && key != VK_RETURN && cbx[K::lIncSearch].log())
+      return cbx.send("KeyChar"_m, f[1], f[2]);
     if (!parent.isObject() || (key != VK_TAB && key != VK_RETURN)) return Item();
     bool back = key == VK_TAB && shiftDown();
     parent.send(back ? "GoPrevCtrl"_m : "GoNextCtrl"_m, cbx[W::hWnd]);
@@ -125,7 +128,13 @@ void attachGet(const Item& self) {
 }
 
 // The embedded get of a drop-down combo box, kept in the box's aControls.
+// A NIL variable takes the first item first, as Default would give it: the
+// get would otherwise fill it with spaces that select nothing.
 void makeGet(const Item& self, const Item& nHelpId, const Item& cPicture, const Item& bChange) {
+  if (variable(self).isNil()) {
+    const Item& items = self[K::aItems];
+    store(self, items.isArray() && items.len() > 0 ? itemText(items[1]) : Item(""));
+  }
   self[K::oGet] = TGet::ReDefine({.nId = Item(),
                                   .bSetGet = self[C::bSetGet],
                                   .oWnd = self,

@@ -145,6 +145,16 @@ void goBack(const Item& self) {
   if (parent.isObject()) parent.send("GoPrevCtrl"_m, self[W::hWnd]);
 }
 
+// Typed out: the focus on to the next control, from the combo box when the
+// control is the edit part of one.
+void typedOut(const Item& self) {
+  Item from = isKindOf(self[W::oWnd], "TCOMBOBOX") ? self[W::oWnd] : self;
+  const Item& parent = from[W::oWnd];
+  if (!parent.isObject()) return;
+  parent[W::nLastKey] = VK_RETURN;
+  parent.send("GoNextCtrl"_m, from[W::hWnd]);
+}
+
 Item typedChar(const Item& self, const Item& nKey, const Item& nFlags) {
   const Item& get = getOf(self);
   Item buffer = get.send("Buffer"_m);
@@ -165,15 +175,10 @@ Item typedChar(const Item& self, const Item& nKey, const Item& nFlags) {
   self.send("EditUpdate"_m);
   if (s.end + 1 == long(buffer.len())) self.send("SetPos"_m, s.end + 2);
   if (get.send("TypeOut"_m).log()) {
-    const Item& parent = self[W::oWnd];
-    if (!call("SET"_f, _SET_CONFIRM).log()) {
-      if (parent.isObject()) {
-        parent[W::nLastKey] = VK_RETURN;
-        parent.send("GoNextCtrl"_m, self[W::hWnd]);
-      }
-    } else {
+    if (!call("SET"_f, _SET_CONFIRM).log())
+      typedOut(self);
+    else
       beepIfBell();
-    }
   }
   Item answer = changed(self, nKey, nFlags);
   if (answer.isLogical() && !answer.log()) return 0;

@@ -224,7 +224,7 @@ CZ_CLASS(TMultiGet, TControl) {
   c.method("Paint", TMultiGet_Paint);
   c.method("Paste", [](const Item& self, const Item& cText) {
     if (readOnly(self)) return;
-    if (isSet(cText)) TClipBoard::New({.nFormat = "TEXT", .oWnd = self}).send("SetText"_m, cText);
+    if (isSet(cText)) TClipBoard::New({.nFormat = CF_TEXT, .oWnd = self}).send("SetText"_m, cText);
     editBy(self, WM_PASTE);
   });
   c.method("Print", TMultiGet_Print);
@@ -515,7 +515,7 @@ Item TMultiGet_RButtonDown(Frame& f) {
   long packed = send(self, EM_GETSEL).nl();
   bool selected = (packed & 0xFFFF) != ((packed >> 16) & 0xFFFF);
   bool writable = !readOnly(self);
-  bool clipText = !TClipBoard::New({.nFormat = "TEXT", .oWnd = self}).send("IsEmpty"_m).log();
+  bool clipText = !TClipBoard::New({.nFormat = CF_TEXT, .oWnd = self}).send("IsEmpty"_m).log();
   Item menu = call("MENUBEGIN"_f, true);
   menuItem(self, "&Undo", send(self, EM_CANUNDO).nl() != 0, "UnDo");
   call("MENUADDITEM"_f);

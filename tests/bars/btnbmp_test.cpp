@@ -630,17 +630,7 @@ TEST(BarPaint, GradientFillBandEdges) {
 void CALLBACK readMenu(HWND, UINT, UINT_PTR id, DWORD) {
   HWND menu = FindWindowA("#32768", nullptr);
   if (!menu || !IsWindowVisible(menu)) return;
-  HMENU h = HMENU(SendMessageA(menu, MN_GETHMENU, 0, 0));
-  menuPrompts.clear();
-  for (int i = 0; i < GetMenuItemCount(h); ++i) {
-    char text[32] = {};
-    GetMenuStringA(h, UINT(i), text, sizeof text, MF_BYPOSITION);
-    UINT state = GetMenuState(h, UINT(i), MF_BYPOSITION);
-    if (state & MF_SEPARATOR)
-      menuPrompts.push_back("-");
-    else
-      menuPrompts.push_back(std::string(text) + (state & MF_GRAYED ? " (off)" : ""));
-  }
+  menuPrompts = cz::test::menuPrompts(HMENU(SendMessageA(menu, MN_GETHMENU, 0, 0)));
   KillTimer(nullptr, id);
   EndMenu();
 }

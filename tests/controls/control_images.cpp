@@ -1,5 +1,7 @@
 #include "control_images.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <vector>
 
@@ -89,6 +91,35 @@ void writeBmp(const std::string& path, int width, int height, int bits,
   put(file, DWORD(14 + info.size()));
   file += info + rows;
   std::ofstream(path, std::ios::binary) << file;
+}
+
+HBITMAP newCornerBitmap() {
+  HDC screen = GetDC(nullptr);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, 16, 12);
+  HDC mem = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+  RECT all{0, 0, 16, 12};
+  FillRect(mem, &all, green);
+  SetPixel(mem, 0, 0, RGB(255, 0, 255));
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(green);
+  ReleaseDC(nullptr, screen);
+  return bmp;
+}
+
+void expectBitmapBesideText(const cz::test::Pixels& shot, RECT item) {
+  const std::uint32_t window = cz::test::rgbOf(GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(shot.at(item.left + 8, item.top + 6), 0x00A000u);
+  EXPECT_EQ(shot.at(item.left, item.top), window);
+  bool inkBefore = false, inkAfter = false;
+  for (int y = item.top; y < item.bottom; ++y) {
+    for (int x = item.left + 16; x < item.left + 19; ++x) inkBefore |= shot.at(x, y) != window;
+    for (int x = item.left + 19; x < item.left + 60; ++x) inkAfter |= shot.at(x, y) != window;
+  }
+  EXPECT_FALSE(inkBefore);
+  EXPECT_TRUE(inkAfter);
 }
 
 }  // namespace ctltest

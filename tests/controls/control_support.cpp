@@ -61,6 +61,17 @@ void putOnClipboard(const std::string& text) {
   CloseClipboard();
 }
 
+std::string clipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    text = static_cast<const char*>(GlobalLock(h));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return text;
+}
+
 void typeChord(std::initializer_list<WORD> keys) {
   cz::test::typeChord(keys);
   settle();
@@ -97,6 +108,19 @@ void dragMouse(POINT from, std::initializer_list<POINT> path) {
 
 void clickAt(POINT at) { dragMouse(at, {}); }
 
+void queueClickAt(POINT at) {
+  mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at);
+  mouseInput(MOUSEEVENTF_LEFTDOWN);
+  mouseInput(MOUSEEVENTF_LEFTUP);
+}
+
+void rightClickAt(POINT at) {
+  moveMouseTo(at);
+  mouseInput(MOUSEEVENTF_RIGHTDOWN);
+  mouseInput(MOUSEEVENTF_RIGHTUP);
+  settle();
+}
+
 POINT centreOf(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
@@ -118,6 +142,16 @@ RECT rectInParent(HWND hwnd) {
 
 void settle(int ms) {
   pumpUntil([] { return false; }, ms);
+}
+
+bool waitInLoop(const std::function<bool()>& cond, int timeoutMs) {
+  DWORD until = GetTickCount() + DWORD(timeoutMs);
+  for (;;) {
+    call("SYSREFRESH"_f);
+    if (cond()) return true;
+    if (long(until - GetTickCount()) <= 0) return cond();
+    MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
 }
 
 }  // namespace ctltest

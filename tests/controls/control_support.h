@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -35,6 +36,11 @@ void typeChord(std::initializer_list<WORD> keys);
 void moveMouseTo(POINT at);
 void dragMouse(POINT from, std::initializer_list<POINT> path);
 void clickAt(POINT at);
+// The right button pressed and released at a screen point at once.
+void rightClickAt(POINT at);
+// A left click at a screen point put in the input queue without pumping:
+// for a menu's own loop, from a timer of it.
+void queueClickAt(POINT at);
 // The centre of a window, in screen coordinates.
 POINT centreOf(HWND hwnd);
 // A point of a window's client area, in screen coordinates.
@@ -44,9 +50,14 @@ RECT rectInParent(HWND hwnd);
 
 // The clipboard holding text alone, as another program would leave it.
 void putOnClipboard(const std::string& text);
+// The clipboard's text, "" when it holds none.
+std::string clipboardText();
 
 // Dispatches messages for a while, so that posted validations and repaints
 // have run.
 void settle(int ms = 100);
+// Messages through the library's own pump, which also serves a modeless
+// dialog's keys, until cond() holds or timeoutMs pass; answers cond().
+bool waitInLoop(const std::function<bool()>& cond, int timeoutMs = 2000);
 
 }  // namespace ctltest

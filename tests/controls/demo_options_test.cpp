@@ -15,6 +15,7 @@ using ctltest::centreOf;
 using ctltest::clickAt;
 using ctltest::screenPoint;
 using ctltest::typeChord;
+using cz::test::chooseFromView;
 using cz::test::pumpUntil;
 using cz::test::shownDialog;
 
@@ -24,14 +25,6 @@ std::string itemText(HWND dialog, int id) {
   char text[64] = "";
   GetDlgItemTextA(dialog, id, text, sizeof text);
   return text;
-}
-
-void chooseFromView(HWND demo, char letter) {
-  SetForegroundWindow(demo);
-  pumpUntil([&] { return GetForegroundWindow() == demo; }, 2000);
-  typeChord({VK_MENU, 'V'});
-  pumpUntil([] { return false; }, 150);
-  typeChord({WORD(letter)});
 }
 
 TEST(DemoOptions, TheOptionsDialogSetsALevelShownLiveAndAboutShowsAnIcon) {

@@ -12,6 +12,7 @@
 
 #include "control_support.h"
 #include "control_images.h"
+#include "corvane/btnbar.h"
 #include "corvane/button_bmp.h"
 #include "corvane/dialog.h"
 #include "corvane/get_control.h"
@@ -54,16 +55,8 @@ std::string windowText(HWND h) {
   return text;
 }
 
-// Messages through the library's own pump, which also serves a modeless
-// dialog, until cond() holds or timeoutMs pass; answers cond().
 bool waitFor(const std::function<bool()>& cond, int timeoutMs = 2000) {
-  DWORD until = GetTickCount() + DWORD(timeoutMs);
-  for (;;) {
-    call("SYSREFRESH"_f);
-    if (cond()) return true;
-    if (long(until - GetTickCount()) <= 0) return cond();
-    MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  }
+  return waitInLoop(cond, timeoutMs);
 }
 void pump(int ms = 150) {
   waitFor([] { return false; }, ms);
@@ -104,17 +97,6 @@ void typeText(const std::string& text) {
 void focus(const Item& ctl) {
   SetFocus(hwndOf(ctl));
   pump(100);
-}
-
-std::string clipboardText() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return text;
-  if (HANDLE h = GetClipboardData(CF_TEXT)) {
-    text = static_cast<const char*>(GlobalLock(h));
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  return text;
 }
 
 // SET DATE FORMAT for one test.
@@ -902,4 +884,77 @@ TEST(GetButton, ABitmapFileNamesTheButtonsImage) {
   EXPECT_EQ(button[W::nLeft].num(), 160 - 20 - 4);
   EXPECT_TRUE(button[W::lCancel].log());
   parent.send("End"_m);
+}
+
+// A get of a resource dialog whose button is a transparent bitmap button:
+// the TBtnBmp shows the file's bitmap at the right end, sized by the get's
+// height or, with lAdjustBtn, by the bitmap with the right margin moved; a
+// real click acts while the get refuses, starting no validation.
+TEST(GetButton, ATransparentBitmapButtonInADialogActsWithoutValidation) {
+  cz::test::Scratch dir("get_button_transparent");
+  std::string file = dir.path("dots.bmp");
+  // Red, with a white top-left pixel: the colour a transparent button leaves out.
+  ctltest::writeBmp(file, 12, 12, 24,
+                    [](int x, int y) { return x == 0 && y == 0 ? 0xFFFFFFu : 0xFF0000u; });
+  struct Case {
+    bool adjust;
+    long width;  // the button's
+  };
+  for (const Case& c : {Case{false, 0}, Case{true, 12 + 5}}) {
+    SCOPED_TRACE(c.adjust ? "adjusted to the bitmap" : "the get's height - 4");
+    Var code(std::string(5, ' ')), when(Item(dateOf("20260101"))), pw(std::string(4, ' ')),
+        amount(Item(0));
+    Item acted = Item::array(), validated = Item::array();
+    Item dialog = TDialog::New({.cResName = "GETFORM", .hResources = call("GETINSTANCE"_f)});
+    Item get = TGet::ReDefine(
+        {.nId = 101,
+         .bSetGet = setGet(code),
+         .oWnd = dialog,
+         .bValid = block(with(validated),
+                         [](Item& log, const Item& g) {
+                           log.push(g);
+                           return false;
+                         }),
+         .bAction = block(with(acted), [](Item& log, const Item& g) { log.push(g); }),
+         .cBmpName = file});
+    get[T::lBtnTransparent] = true;
+    get[T::lAdjustBtn] = c.adjust;
+    TGet::ReDefine({.nId = 102, .bSetGet = setGet(when), .oWnd = dialog});
+    TGet::ReDefine({.nId = 103, .bSetGet = setGet(pw), .oWnd = dialog});
+    TGet::ReDefine({.nId = 104, .bSetGet = setGet(amount), .oWnd = dialog});
+    TDialog::Activate(dialog, {.lModal = false});
+    HWND hDlg = hwndOf(dialog);
+    SetForegroundWindow(hDlg);
+    ASSERT_TRUE(waitFor([&] { return GetFocus() == hwndOf(get); }));
+
+    Item button = get[T::oBtn];
+    ASSERT_TRUE(isKindOf(button, TBtnBmpClass()));
+    EXPECT_TRUE(button[C::lTransparent].log());
+    EXPECT_TRUE(button[W::lCancel].log());
+    HWND hButton = hwndOf(button);
+    EXPECT_EQ(GetParent(hButton), hwndOf(get));
+    long height = get.send("nHeight"_m).nl(), width = get.send("nWidth"_m).nl();
+    long side = c.adjust ? c.width : height - 4;
+    EXPECT_EQ(button.send("nWidth"_m).nl(), side);
+    EXPECT_EQ(button[W::nLeft].nl(), width - side - 4);
+    if (c.adjust) {
+      long margins = long(SendMessageA(hwndOf(get), EM_GETMARGINS, 0, 0));
+      EXPECT_EQ(HIWORD(margins), side) << "the right margin makes room";
+    }
+    pump(200);
+    cz::test::Pixels shot = cz::test::captureClient(hButton);
+    int red = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) red += shot.at(x, y) == 0xFF0000u;
+    EXPECT_GE(red, 12 * 12 / 2) << "the bitmap is drawn";
+
+    typeText("ab");
+    clickAt(centreOf(hButton));
+    pump(300);
+    ASSERT_EQ(acted.len(), 1u);
+    EXPECT_TRUE(acted[1].sameAs(get));
+    EXPECT_EQ(validated.len(), 0u) << "the button started no validation";
+    dialog.send("End"_m);
+    waitFor([&] { return !IsWindow(hDlg); });
+  }
 }

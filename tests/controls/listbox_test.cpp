@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "control_images.h"
 #include "control_support.h"
 #include "corvane/listbox.h"
 #include "gui_test.h"
@@ -190,20 +191,7 @@ TEST(ListBoxFiles, TheMaskAddsFileNamesInLowerCaseSortedWithTheItems) {
 }
 
 TEST(ListBoxOwnerDraw, TheBitmapLeftOfTheTextItsCornerColourLeftOut) {
-  // 16 x 12: a green body with a magenta top-left corner pixel.
-  HDC screen = GetDC(nullptr);
-  HBITMAP bmp = CreateCompatibleBitmap(screen, 16, 12);
-  HDC mem = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
-  RECT all{0, 0, 16, 12};
-  FillRect(mem, &all, green);
-  SetPixel(mem, 0, 0, RGB(255, 0, 255));
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  DeleteObject(green);
-  ReleaseDC(nullptr, screen);
-
+  HBITMAP bmp = newCornerBitmap();
   Item parent = newParent();
   Var var(2);
   Item list = newList(
@@ -220,16 +208,7 @@ TEST(ListBoxOwnerDraw, TheBitmapLeftOfTheTextItsCornerColourLeftOut) {
   SendMessageA(hList, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
   // The unselected first item: the bitmap at its left, its corner showing
   // the window colour; the text's ink only from 19 pixels on.
-  const uint32_t window = cz::test::rgbOf(GetSysColor(COLOR_WINDOW));
-  EXPECT_EQ(shot.at(first.left + 8, first.top + 6), 0x00A000u);
-  EXPECT_EQ(shot.at(first.left, first.top), window);
-  bool inkBefore = false, inkAfter = false;
-  for (int y = first.top; y < first.bottom; ++y) {
-    for (int x = first.left + 16; x < first.left + 19; ++x) inkBefore |= shot.at(x, y) != window;
-    for (int x = first.left + 19; x < first.left + 60; ++x) inkAfter |= shot.at(x, y) != window;
-  }
-  EXPECT_FALSE(inkBefore);
-  EXPECT_TRUE(inkAfter);
+  expectBitmapBesideText(shot, first);
   // The selected second item is drawn in the highlight colours.
   RECT second{};
   SendMessageA(hList, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));

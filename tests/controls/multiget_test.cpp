@@ -1,7 +1,7 @@
 // TMultiGet through real windows and real keys: the notes field typed into,
 // lines read and cut, a read-only editor that no key, clipboard path or
-// editing message changes, the go-to-line dialog driven by keys, and the
-// text saved to a file.
+// editing message changes, the go-to-line dialog driven by keys, the text
+// saved to a file, the right-click menu and the Find dialog.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -50,17 +50,7 @@ std::string textOf(HWND h) {
 
 // Real keys for each character of text, Enter for '\n'.
 void typeText(const std::string& text) {
-  for (char c : text) {
-    if (c == '\n') {
-      typeChord({VK_RETURN});
-      continue;
-    }
-    SHORT scan = VkKeyScanA(c);
-    if ((scan >> 8) & 1)
-      typeChord({VK_SHIFT, WORD(scan & 0xFF)});
-    else
-      typeChord({WORD(scan & 0xFF)});
-  }
+  cz::test::typeText(text);
   settle();
 }
 
@@ -281,5 +271,102 @@ TEST(MultiGet, SaveToFileWritesTheTextAndAnUnwritablePathAnswersFalse) {
   EXPECT_EQ(cz::test::readFile(file), "saved\r\nlines\x1A");
   EXPECT_FALSE(edit.send("SaveToFile"_m, dir.path("missing\\dir\\notes.txt")).log());
   EXPECT_FALSE(edit.send("SaveToFile"_m, dir.path("")).log()) << "a directory";
+  wnd.send("End"_m);
+}
+
+namespace {
+
+// The open popup menu's prompts, " (off)" after a greyed one and "-" for a
+// separator, read from a timer of its menu loop; then a click on the item
+// whose prompt is menuChoice.
+std::vector<std::string> menuPrompts;
+std::string menuChoice;
+void CALLBACK readMenuThenChoose(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND menu = FindWindowA("#32768", nullptr);
+  if (!menu || !IsWindowVisible(menu)) return;
+  KillTimer(nullptr, id);
+  HMENU h = HMENU(SendMessageA(menu, MN_GETHMENU, 0, 0));
+  menuPrompts = cz::test::menuPrompts(h);
+  for (int i = 0; i < GetMenuItemCount(h); ++i) {
+    RECT r{};
+    if (menuPrompts[std::size_t(i)] == menuChoice && GetMenuItemRect(menu, h, UINT(i), &r))
+      queueClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+}
+
+// Ends a menu that the click did not close, so that the case fails instead
+// of waiting in the menu's loop.
+void CALLBACK endMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  EndMenu();
+}
+
+}  // namespace
+
+// A real right click opens the editing menu, its items greyed by the
+// selection, the clipboard and read-only; a click runs the chosen item.
+TEST(MultiGet, RightClickMenuOffersTheEditsAndRunsTheChosenOne) {
+  struct Case {
+    bool readOnly;
+    const char* choice;
+    std::vector<std::string> prompts;
+    const char* text;       // the control's text after the item ran
+    const char* clipboard;  // and the clipboard's
+  } cases[] = {
+      {false,
+       "Cu&t",
+       {"&Undo (off)", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "P&rint", "-",
+        "Select &All"},
+       " world",
+       "hello"},
+      {true,
+       "&Copy",
+       {"&Undo (off)", "-", "Cu&t (off)", "&Copy", "&Paste (off)", "&Delete (off)", "-", "P&rint",
+        "-", "Select &All"},
+       "hello world",
+       "hello"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.readOnly ? "read-only" : "writable");
+    Item wnd = newParent();
+    Var notes("hello world");
+    Item edit = newNotes(wnd, notes, c.readOnly);
+    edit.send("Refresh"_m);
+    focusOn(edit);
+    putOnClipboard("pasted");
+    SendMessageA(hwndOf(edit), EM_SETSEL, 0, 5);
+    menuPrompts.clear();
+    menuChoice = c.choice;
+    SetTimer(nullptr, 0, 200, readMenuThenChoose);
+    UINT_PTR fallback = SetTimer(nullptr, 0, 4000, endMenu);
+    rightClickAt(screenPoint(hwndOf(edit), 200, 60));
+    cz::test::pumpUntil([&] { return clipboardText() == c.clipboard; }, 3000);
+    KillTimer(nullptr, fallback);
+    EXPECT_EQ(menuPrompts, c.prompts);
+    EXPECT_EQ(textOf(hwndOf(edit)), c.text);
+    EXPECT_EQ(notes->str(), c.text);
+    EXPECT_EQ(clipboardText(), c.clipboard);
+    wnd.send("End"_m);
+  }
+}
+
+// Find opens the system's Find dialog owned by the editor's window, the text
+// in its field; Esc closes it.
+TEST(MultiGet, FindOpensTheFindDialogWithTheText) {
+  Item wnd = newParent();
+  Var notes("first\r\nsecond");
+  Item edit = newNotes(wnd, notes);
+  edit.send("Refresh"_m);
+  Item dlg = edit.send("Find"_m, "second");
+  HWND find = hwndOf(dlg);
+  ASSERT_TRUE(IsWindow(find));
+  settle(200);
+  EXPECT_TRUE(IsWindowVisible(find));
+  EXPECT_EQ(GetWindow(find, GW_OWNER), hwndOf(wnd));
+  EXPECT_EQ(textOf(GetDlgItem(find, 1152)), "second");
+  SetForegroundWindow(find);
+  waitInLoop([&] { return GetForegroundWindow() == find; });
+  cz::test::typeChord({VK_ESCAPE});  // pumped by the library's loop, as the dialog's keys are
+  EXPECT_TRUE(waitInLoop([&] { return !IsWindow(find); })) << "Esc closed it";
   wnd.send("End"_m);
 }

@@ -34,6 +34,34 @@ void typeChord(std::initializer_list<WORD> keys) {
   SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void typeText(const std::string& text) {
+  for (char c : text) {
+    if (c == '\n') {
+      typeChord({VK_RETURN});
+      continue;
+    }
+    SHORT scan = VkKeyScanA(c);
+    if ((scan >> 8) & 1)
+      typeChord({VK_SHIFT, WORD(scan & 0xFF)});
+    else
+      typeChord({WORD(scan & 0xFF)});
+  }
+}
+
+std::vector<std::string> menuPrompts(HMENU menu) {
+  std::vector<std::string> prompts;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[32] = {};
+    GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+    UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR)
+      prompts.push_back("-");
+    else
+      prompts.push_back(std::string(text) + (state & MF_GRAYED ? " (off)" : ""));
+  }
+  return prompts;
+}
+
 bool pumpUntil(const std::function<bool()>& cond, int timeoutMs) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -24,6 +24,12 @@ void pumpPending();
 // Real keys through SendInput: each key of the chord pressed in order, then
 // released in reverse.
 void typeChord(std::initializer_list<WORD> keys);
+// The prompts of a menu, " (off)" after a greyed one and "-" for a separator.
+std::vector<std::string> menuPrompts(HMENU menu);
+
+// Real keys for each character of text, with Shift where the layout wants
+// it, and Enter for '\n'.
+void typeText(const std::string& text);
 
 // 0x00RRGGBB, the form Pixels::at answers, of a COLORREF.
 constexpr uint32_t rgbOf(COLORREF c) {
