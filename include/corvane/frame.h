@@ -42,20 +42,11 @@ class Frame {
         prev_(detail::topFrame) {
     detail::topFrame = this;
   }
-  // A function's or a block's frame: no receiver.
+  // A function's or a block's frame: no receiver, its NIL known where the
+  // frame is built rather than read from a shared one.
   Frame(FrameKind kind, const Symbol* sym, Item* params, int pcount, unsigned line,
         const char* file = nullptr)
-      : kind_(kind),
-        serial_(++detail::lastFrameSerial),
-        sym_(sym),
-        cls_(nullptr),
-        params_(params),
-        pcount_(pcount),
-        line_(line),
-        file_(file),
-        prev_(detail::topFrame) {
-    detail::topFrame = this;
-  }
+      : Frame(kind, sym, nullptr, Item(), params, pcount, line, file) {}
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
   ~Frame() { detail::topFrame = prev_; }
