@@ -42,6 +42,11 @@ class Frame {
         prev_(detail::topFrame) {
     detail::topFrame = this;
   }
+  // A function's or a block's frame: no receiver, its NIL known where the
+  // frame is built rather than read from a shared one.
+  Frame(FrameKind kind, const Symbol* sym, Item* params, int pcount, unsigned line,
+        const char* file = nullptr)
+      : Frame(kind, sym, nullptr, Item(), params, pcount, line, file) {}
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
   ~Frame() { detail::topFrame = prev_; }
@@ -157,7 +162,7 @@ inline Item guarded(const Frame& frame, Body body) {
 
 inline Item callv(Symbol& fn, Item* argv, int argc, unsigned line, const char* file) {
   if (!fn.fn) return detail::undefinedFunction(fn, argv, argc);
-  Frame frame(FrameKind::Function, &fn, nullptr, detail::nilItem, argv, argc, line, file);
+  Frame frame(FrameKind::Function, &fn, argv, argc, line, file);
   return detail::guarded(frame, [&] { return fn.fn(frame); });
 }
 
@@ -170,7 +175,7 @@ inline Item evalv(const Item& block, Item* argv, int argc, unsigned line, const 
     ~Holding() { b->release(); }
   } keep{b};
   b->retain();
-  Frame frame(FrameKind::Block, nullptr, nullptr, detail::nilItem, argv, argc, line, file);
+  Frame frame(FrameKind::Block, nullptr, argv, argc, line, file);
   frame.definerSymbol = b->definerSymbol;
   frame.definerClass = b->definerClass;
   return detail::guarded(frame, [&] { return b->fn(*b, frame); });
