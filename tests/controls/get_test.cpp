@@ -81,16 +81,7 @@ void press(std::initializer_list<WORD> keys) {
 
 // Real keys for each character of text, with Shift where the layout wants it.
 void typeText(const std::string& text) {
-  std::vector<INPUT> inputs;
-  for (char c : text) {
-    SHORT scan = VkKeyScanA(c);
-    bool shift = (scan >> 8) & 1;
-    if (shift) sendKeys(inputs, VK_SHIFT, false);
-    sendKeys(inputs, WORD(scan & 0xFF), false);
-    sendKeys(inputs, WORD(scan & 0xFF), true);
-    if (shift) sendKeys(inputs, VK_SHIFT, true);
-  }
-  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+  cz::test::typeText(text);
   pump();
 }
 

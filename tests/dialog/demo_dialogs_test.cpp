@@ -5,51 +5,36 @@
 #include <windows.h>
 
 #include "control_support.h"
+#include "demo_app.h"
 #include "dialog_support.h"
 #include "gui_test.h"
 
 using namespace dlgtest;
 using ctltest::typeChord;
 using cz::test::captureClient;
+using cz::test::chooseFromView;
 using cz::test::pumpUntil;
+using cz::test::shownDialog;
 
 namespace {
 
 constexpr int kRow = 120, kCol = 300;  // a point of the demo's bare background
 constexpr uint32_t kBlue = 0x204080, kGrey = 0x606060;
 
-HWND shownDialog(const char* caption) {
-  HWND found = nullptr;
-  pumpUntil(
-      [&] {
-        found = FindWindowA("#32770", caption);
-        return found && IsWindowVisible(found);
-      },
-      3000);
-  return found;
-}
-
 uint32_t background(HWND demo) {
   pumpUntil([] { return false; }, 200);
   return captureClient(demo).at(kCol, kRow);
 }
 
-// View's item by its letter, the menu opened with Alt+V.
-void chooseFromView(char letter) {
-  typeChord({VK_MENU, 'V'});
-  pumpUntil([] { return false; }, 150);
-  typeChord({WORD(letter)});
-}
-
 TEST(DemoDialogs, ToolDialogRecoloursAndAboutComesFromResources) {
-  intptr_t process = -1;
-  HWND demo = cz::test::startProgramWindow(DEMO_APP, "TDEMOWINDOW", process);
+  cz::test::DemoApp app = cz::test::startDemo(DEMO_APP);
+  HWND demo = app.window;
   ASSERT_TRUE(demo);
   SetForegroundWindow(demo);
   ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == demo; }, 2000));
   ASSERT_EQ(background(demo), kBlue);
 
-  chooseFromView('T');
+  chooseFromView(demo, 'T');
   HWND tools = shownDialog("Tools");
   ASSERT_TRUE(tools) << "no tool dialog";
   EXPECT_EQ(GetWindow(tools, GW_OWNER), demo);
@@ -63,9 +48,7 @@ TEST(DemoDialogs, ToolDialogRecoloursAndAboutComesFromResources) {
   typeChord({VK_MENU, 'C'});
   EXPECT_TRUE(pumpUntil([&] { return !IsWindow(tools); }, 3000)) << "Close did not end it";
 
-  SetForegroundWindow(demo);
-  pumpUntil([&] { return GetForegroundWindow() == demo; }, 2000);
-  chooseFromView('A');
+  chooseFromView(demo, 'A');
   HWND about = shownDialog("About the Corvane demo");
   ASSERT_TRUE(about) << "no About dialog";
   char text[64] = "";
@@ -73,10 +56,6 @@ TEST(DemoDialogs, ToolDialogRecoloursAndAboutComesFromResources) {
   EXPECT_STREQ(text, "&OK");
   typeChord({VK_RETURN});
   EXPECT_TRUE(pumpUntil([&] { return !IsWindow(about); }, 3000));
-
-  PostMessageA(demo, WM_CLOSE, 0, 0);
-  pumpUntil([&] { return !IsWindow(demo); }, 3000);
-  if (IsWindow(demo)) TerminateProcess(HANDLE(process), 0);
 }
 
 }  // namespace
